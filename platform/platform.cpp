@@ -1,0 +1,49 @@
+#include "platform/platform.h"
+#include "platform/real_platform.h"
+
+namespace platform {
+
+namespace {
+// Never destroyed: the process ends with _Exit while these may still be in use.
+Services *current = nullptr;
+
+Services &realServices()
+{
+    auto *s = new Services;
+    s->timeOfDay = makeSystemTimeOfDay();
+    s->tickCounter = makeBootTimeTickCounter();
+    s->eventPump = makeQtEventPump(s->tickCounter);
+    s->sound = makeSdlSound();
+    s->profile = makeIniProfile();
+    s->topmost = makeX11TopmostBand();
+    s->location = makeProcessLocation();
+    s->programEnd = makeImmediateEnd();
+    return *s;
+}
+}  // namespace
+
+Services &services()
+{
+    if (!current)
+        current = &realServices();
+    return *current;
+}
+
+void install(const Services &replacement)
+{
+    Services &s = services();
+    auto take = [](auto *&slot, auto *value) {
+        if (value)
+            slot = value;
+    };
+    take(s.timeOfDay, replacement.timeOfDay);
+    take(s.tickCounter, replacement.tickCounter);
+    take(s.eventPump, replacement.eventPump);
+    take(s.sound, replacement.sound);
+    take(s.profile, replacement.profile);
+    take(s.topmost, replacement.topmost);
+    take(s.location, replacement.location);
+    take(s.programEnd, replacement.programEnd);
+}
+
+}  // namespace platform

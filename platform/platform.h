@@ -1,0 +1,109 @@
+#pragma once
+// The thin layers that stand in for the operating system. Handlers reach the outside world only
+// through these, so tests can swap any of them for a double.
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace platform {
+
+// Local time of day; each part is its own query, so two reads may straddle a change.
+class TimeOfDay {
+public:
+    virtual ~TimeOfDay() = default;
+    virtual int Hour() = 0;
+    virtual int Minute() = 0;
+    virtual int Second() = 0;
+};
+
+// Milliseconds since boot, counting suspended time too, never wrapping.
+class TickCounter {
+public:
+    virtual ~TickCounter() = default;
+    virtual int64_t GetTickCount() = 0;
+};
+
+// Delivers all pending events, then returns. The real one waits for an event or for the next
+// hundredth of a second, whichever comes first, so a run loop built on it does not spin.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void DoEvents() = 0;
+};
+
+// Sound flags, as the old multimedia API numbered them.
+constexpr int SND_SYNC = 0;
+constexpr int SND_ASYNC = 1;
+constexpr int SND_LOOP = 8;
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    // Every call stops whatever is still playing. SND_SYNC returns once the sound has ended.
+    virtual bool sndPlaySoundA(const QString &fileName, int flags) = 0;
+    // Silences the device before the process ends.
+    virtual void StopAll() {}
+};
+
+// The private-profile (INI file) API. Texts are Unicode here; the file's encoding is the layer's business.
+class Profile {
+public:
+    virtual ~Profile() = default;
+    virtual int32_t GetPrivateProfileIntA(const QString &section, const QString &key, int32_t defaultValue,
+                                          const QString &path) = 0;
+    // At most 127 bytes of the stored value (in the file's encoding), never half a character.
+    virtual QString GetPrivateProfileStringA(const QString &section, const QString &key,
+                                             const QString &defaultValue, const QString &path) = 0;
+    virtual bool WritePrivateProfileStringA(const QString &section, const QString &key, const QString &value,
+                                            const QString &path) = 0;
+};
+
+// The band of windows that stay above all others.
+class TopmostBand {
+public:
+    virtual ~TopmostBand() = default;
+    // Puts the window into (true) or out of the band, keeping place and size, and shows it.
+    virtual bool SetWindowPos(QWidget *window, bool topmost) = 0;
+};
+
+class ProgramLocation {
+public:
+    virtual ~ProgramLocation() = default;
+    virtual QString AppPath() = 0;  // directory of the executable, no trailing slash
+    virtual QString EXEName() = 0;  // base name of the executable, as the system reports it
+};
+
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    // Ends the process at once; no handler runs afterwards.
+    virtual void End() = 0;
+};
+
+struct Services {
+    TimeOfDay *timeOfDay = nullptr;
+    TickCounter *tickCounter = nullptr;
+    EventPump *eventPump = nullptr;
+    Sound *sound = nullptr;
+    Profile *profile = nullptr;
+    TopmostBand *topmost = nullptr;
+    ProgramLocation *location = nullptr;
+    ProgramEnd *programEnd = nullptr;
+};
+
+// The services in use. Until install() is called these are the real ones, made on first use.
+Services &services();
+// Replaces the services; null members keep the current ones.
+void install(const Services &replacement);
+
+inline TimeOfDay &timeOfDay() { return *services().timeOfDay; }
+inline TickCounter &tickCounter() { return *services().tickCounter; }
+inline EventPump &eventPump() { return *services().eventPump; }
+inline Sound &sound() { return *services().sound; }
+inline Profile &profile() { return *services().profile; }
+inline TopmostBand &topmost() { return *services().topmost; }
+inline ProgramLocation &location() { return *services().location; }
+inline ProgramEnd &programEnd() { return *services().programEnd; }
+
+}  // namespace platform

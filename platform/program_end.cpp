@@ -1,0 +1,30 @@
+#include "platform/real_platform.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
+
+namespace platform {
+namespace {
+
+// Ends the process from wherever it is, nested run loops included. Nothing is destroyed on the way
+// out: the forms and the sound voice are still in use by the very call that ends the program.
+class ImmediateEnd final : public ProgramEnd {
+public:
+    void End() override
+    {
+        if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+            xcb_flush(x11->connection());
+        services().sound->StopAll();
+        std::_Exit(0);
+    }
+};
+
+}  // namespace
+
+ProgramEnd *makeImmediateEnd() { return new ImmediateEnd; }
+
+}  // namespace platform

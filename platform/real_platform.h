@@ -1,0 +1,14 @@
+#pragma once
+// Constructors of the real implementations, one per file of this folder.
+#include "platform/platform.h"
+
+namespace platform {
+TimeOfDay *makeSystemTimeOfDay();
+TickCounter *makeBootTimeTickCounter();
+EventPump *makeQtEventPump(TickCounter *ticks);
+Sound *makeSdlSound();
+Profile *makeIniProfile();
+TopmostBand *makeX11TopmostBand();
+ProgramLocation *makeProcessLocation();
+ProgramEnd *makeImmediateEnd();
+}  // namespace platform
