@@ -1,0 +1,65 @@
+#include "settings/settings_path.h"
+
+#include "platform/platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+std::optional<QString> chosenDirectory;
+
+QString UserConfigDirectory()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + "/.config";
+    return base + "/kiro-clock";
+}
+
+QString SettingsDirectory()
+{
+    if (!chosenDirectory) {
+        const QString appPath = platform::location().AppPath();
+        const bool writable = ::access(QFile::encodeName(appPath).constData(), W_OK) == 0;
+        chosenDirectory = writable ? appPath : UserConfigDirectory();
+    }
+    return *chosenDirectory;
+}
+
+QString Join(const QString &directory, const QString &fileName)
+{
+    return directory.endsWith('/') ? directory + fileName : directory + '/' + fileName;
+}
+
+// A file in the directory whose name equals fileName without regard to letter case.
+QString FindIgnoringCase(const QString &directory, const QString &fileName)
+{
+    const QString exact = Join(directory, fileName);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            return Join(directory, name);
+    return exact;
+}
+
+}  // namespace
+
+QString SettingsPathForWriting()
+{
+    return Join(SettingsDirectory(), platform::location().EXEName().toLower() + ".ini");
+}
+
+QString SettingsPathForReading()
+{
+    const QString written = SettingsPathForWriting();
+    if (QFileInfo::exists(written))
+        return written;
+    return FindIgnoringCase(platform::location().AppPath(), platform::location().EXEName() + ".ini");
+}
+
+void ForgetSettingsDirectory() { chosenDirectory.reset(); }

@@ -1,0 +1,24 @@
+#include "timer/face_values.h"
+
+#include <algorithm>
+
+namespace {
+
+// (t mod 1000) / 10 to the nearest whole number, ties to even.
+int Hundredths(int64_t t)
+{
+    const int remainder = int(t % 1000);
+    int q = remainder / 10;
+    const int r = remainder % 10;  // same sign as remainder
+    const int sign = remainder < 0 ? -1 : 1;
+    if (r * sign > 5 || (r * sign == 5 && q % 2 != 0))
+        q += sign;
+    return std::min(q, 99);
+}
+
+}  // namespace
+
+FaceValues FaceValuesOf(int64_t t)
+{
+    return {int16_t((t / 60000) % 60), int16_t((t / 1000) % 60), int16_t(Hundredths(t))};
+}
