@@ -118,9 +118,9 @@ void Form1::connectHandlers()
 void Form1::skipTaskbar()
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
         return;
-    xcb_connection_t *c = x11->connection();
     auto atom = [c](const char *name) {
         xcb_intern_atom_reply_t *reply =
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);

@@ -16,8 +16,9 @@ class ImmediateEnd final : public ProgramEnd {
 public:
     void End() override
     {
-        if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-            xcb_flush(x11->connection());
+        auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (xcb_connection_t *c = x11 ? x11->connection() : nullptr)
+            xcb_flush(c);
         services().sound->StopAll();
         std::_Exit(0);
     }

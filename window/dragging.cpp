@@ -42,9 +42,9 @@ namespace {
 std::optional<QPoint> PlaceOnScreen(QWidget *window)
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->windowHandle())
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window->windowHandle())
         return std::nullopt;
-    xcb_connection_t *c = x11->connection();
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr);

@@ -1,0 +1,143 @@
+// The digit-pair rules and the clock face on fake time.
+#include "display/digit_pairs.h"
+#include "form1_fixture.h"
+
+#include <QTest>
+
+struct PairCase {
+    int value;
+    int topDigit;
+    std::optional<PairGlyphs> expected;
+};
+
+class PairRuleTest : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(PairRuleTest, GivesTensAndOnes)
+{
+    const PairCase c = GetParam();
+    EXPECT_EQ(PairRule(c.value, c.topDigit), c.expected) << c.value << " top " << c.topDigit;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PairRuleTest,
+                         ::testing::Values(PairCase{-1, 5, std::nullopt}, PairCase{-20, 9, std::nullopt},
+                                           PairCase{-32768, 5, std::nullopt}, PairCase{0, 5, PairGlyphs{0, 0}},
+                                           PairCase{9, 5, PairGlyphs{0, 9}}, PairCase{10, 5, PairGlyphs{1, 0}},
+                                           PairCase{59, 5, PairGlyphs{5, 9}}, PairCase{75, 9, PairGlyphs{7, 5}},
+                                           PairCase{99, 9, PairGlyphs{9, 9}},
+                                           // above the top: the pair shows its top value
+                                           PairCase{60, 5, PairGlyphs{5, 9}}, PairCase{75, 5, PairGlyphs{5, 9}},
+                                           PairCase{100, 9, PairGlyphs{9, 9}},
+                                           PairCase{32767, 5, PairGlyphs{5, 9}}));
+
+TEST(HourPairTest, TwentyFourHourFormWithLeadingZero)
+{
+    const std::pair<int, PairGlyphs> cases[] = {{0, {0, 0}},  {9, {0, 9}},  {10, {1, 0}},
+                                                {19, {1, 9}}, {20, {2, 0}}, {23, {2, 3}}};
+    for (const auto &[hour, glyphs] : cases)
+        EXPECT_EQ(HourPair(hour), glyphs) << hour;
+}
+
+using ClockFaceTest = Form1Test;
+
+TEST_F(ClockFaceTest, StartShowsTheTimeAndOneIndicator)
+{
+    struct Case {
+        fake::Time time;
+        const char *face;
+        bool am;
+    };
+    const Case cases[] = {{{0, 0, 0}, "00 00 00", true},
+                          {{11, 59, 59}, "11 59 59", true},
+                          {{12, 0, 0}, "12 00 00", false},
+                          {{23, 59, 59}, "23 59 59", false},
+                          {{9, 5, 30}, "09 05 30", true}};
+    for (const Case &c : cases) {
+        fake::Platform fresh;
+        fresh.time.now = c.time;
+        Form1 &f = Form1::Instance();
+        EXPECT_EQ(Face(f), c.face);
+        EXPECT_EQ(f.Picture9->Visible(), c.am) << c.face;
+        EXPECT_EQ(f.Picture10->Visible(), !c.am) << c.face;
+        EXPECT_EQ(f.Label4->BackColor(), 0x000000FFu);
+        EXPECT_FALSE(f.TimerMode);
+        EXPECT_FALSE(f.Running);
+        EXPECT_FALSE(f.Label6->Visible());
+        EXPECT_FALSE(f.Label7->Visible());
+        EXPECT_FALSE(f.Picture6->Visible());
+    }
+}
+
+TEST_F(ClockFaceTest, ReadsThatStraddleAChangeAreMendedByTheNextTick)
+{
+    fakes.time.now = {10, 59, 59};
+    Form1 &f = form();
+    ASSERT_EQ(Face(f), "10 59 59");
+    fakes.time.now = {11, 0, 0};
+    fakes.time.scriptedReads = {10};  // the hour was read just before the change
+    f.Timer1_Timer();
+    EXPECT_EQ(Face(f), "10 00 00");
+    f.Timer1_Timer();
+    EXPECT_EQ(Face(f), "11 00 00");
+}
+
+TEST_F(ClockFaceTest, UnchangedTimeAssignsNoPicture)
+{
+    fakes.time.now = {8, 15, 42};
+    Form1 &f = form();
+    // Put other glyphs into the slots: a tick that sees no change must not restore them.
+    f.DrawTimer(1, 1, 1);
+    f.Timer1_Timer();
+    EXPECT_EQ(Face(f), "01 01 01");
+    fakes.time.now = {8, 15, 43};
+    f.Timer1_Timer();
+    EXPECT_EQ(Face(f), "01 01 43");
+}
+
+TEST_F(ClockFaceTest, DrawAllTimeInTimerModeLeavesTheIndicatorAlone)
+{
+    fakes.time.now = {14, 30, 0};
+    Form1 &f = form();
+    f.TimerMode = true;
+    f.Picture10->setVisible(false);
+    f.DrawTimer(0, 0, 0);
+    f.DrawAllTime();
+    EXPECT_EQ(Face(f), "14 30 00");
+    EXPECT_FALSE(f.Picture9->Visible());
+    EXPECT_FALSE(f.Picture10->Visible());
+    // The next clock tick redraws what differs from the stored values: the same digits.
+    f.TimerMode = false;
+    f.Timer1_Timer();
+    EXPECT_EQ(Face(f), "14 30 00");
+    EXPECT_TRUE(f.Picture10->Visible());
+}
+
+TEST_F(ClockFaceTest, DrawTimerSkipsNegativePairs)
+{
+    Form1 &f = form();
+    f.DrawTimer(7, 30, 5);
+    EXPECT_EQ(Face(f), "07 30 05");
+    f.DrawTimer(5, -1, -20);
+    EXPECT_EQ(Face(f), "05 30 05");
+    f.DrawTimer(-1, -1, -1);
+    EXPECT_EQ(Face(f), "05 30 05");
+    f.DrawTimer(59, 59, 99);
+    EXPECT_EQ(Face(f), "59 59 99");
+    f.DrawTimer(0, 0, 0);
+    EXPECT_EQ(Face(f), "00 00 00");
+}
+
+TEST_F(ClockFaceTest, ExitTurnsRedAndEndsTheProgram)
+{
+    Form1 &f = form();
+    clickLabel(f.Label2);
+    EXPECT_EQ(f.Label2->BackColor(), 0x000000FFu);
+    EXPECT_EQ(fakes.end.ends, 1);
+}
+
+TEST_F(ClockFaceTest, CloseRequestEndsWithoutTheRedLabel)
+{
+    Form1 &f = form();
+    f.close();
+    EXPECT_EQ(fakes.end.ends, 1);
+    EXPECT_EQ(f.Label2->BackColor(), 0u);
+}
