@@ -1,20 +1,58 @@
 #include "assets/pictures.h"
 
-// Placeholder pictures until the drawings land: plain black of the right sizes.
+#include "assets/drawings.h"
+
+#include <array>
+
 namespace assets {
-namespace {
-QImage black(int w, int h)
+
+QImage BackgroundPicture()
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    return img;
+    static const QImage picture = drawBackground();
+    return picture;
 }
-}  // namespace
-QImage BackgroundPicture() { static QImage p = black(204, 104); return p; }
-QImage GlyphPicture(int) { static QImage p = black(20, 35); return p; }
-QImage ColonPicture() { static QImage p = black(12, 37); return p; }
-QImage RunningPicture() { static QImage p = black(33, 17); return p; }
-QImage AmPicture() { static QImage p = black(34, 17); return p; }
-QImage PmPicture() { static QImage p = black(34, 17); return p; }
-QImage IconPicture() { static QImage p = black(32, 32); return p; }
+
+QImage GlyphPicture(int digit)
+{
+    static const std::array<QImage, 10> glyphs = [] {
+        std::array<QImage, 10> all;
+        for (int n = 0; n < 10; ++n)
+            all[n] = drawGlyph(n);
+        return all;
+    }();
+    if (digit < 0 || digit > 9)
+        return {};  // the set has no other members
+    return glyphs[digit];
+}
+
+QImage ColonPicture()
+{
+    static const QImage picture = drawColon();
+    return picture;
+}
+
+QImage RunningPicture()
+{
+    static const QImage picture = drawRunning();
+    return picture;
+}
+
+QImage AmPicture()
+{
+    static const QImage picture = drawAmPm(false);
+    return picture;
+}
+
+QImage PmPicture()
+{
+    static const QImage picture = drawAmPm(true);
+    return picture;
+}
+
+QImage IconPicture()
+{
+    static const QImage picture = drawIcon();
+    return picture;
+}
+
 }  // namespace assets

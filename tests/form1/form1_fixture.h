@@ -6,6 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 // "hh mm ss" from the glyphs the six slots show; '?' for a slot showing no glyph.
 QString Face(const Form1 &f);
 QString Length(const Form1 &f);  // the countdown length as "mm:ss"

@@ -1,0 +1,184 @@
+#include "assets/pictures.h"
+#include "pixel_checks.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace pixels;
+
+namespace {
+
+const QImage &background()
+{
+    static const QImage img = assets::BackgroundPicture();
+    return img;
+}
+
+bool isOrange(Rgb c)
+{
+    return c.r >= 200 && c.g >= 100 && c.g < c.r && c.b <= 30;
+}
+
+// Last column of the left wedge in a row, or 1 (the margin) when the row has none.
+int wedgeEdge(int y)
+{
+    int x = 1;
+    while (x + 1 <= 40 && isOrange(at(background(), x + 1, y)))
+        ++x;
+    return x;
+}
+
+TEST(Background, HasTheWindowSizeAndIsSharedBetweenCalls)
+{
+    EXPECT_EQ(background().size(), QSize(204, 104));
+    EXPECT_EQ(assets::BackgroundPicture().cacheKey(), assets::BackgroundPicture().cacheKey());
+}
+
+TEST(Background, MarginIsBlack)
+{
+    for (int y = 0; y < 104; ++y) {
+        for (int x = 0; x < 204; ++x) {
+            const bool margin = x < 2 || x > 201 || y < 2 || y > 101;
+            if (margin) {
+                EXPECT_TRUE(blackAt(background(), x, y)) << x << "," << y << " " << at(background(), x, y);
+            }
+        }
+    }
+}
+
+struct ColourCase {
+    const char *what;
+    int x, y;
+    Rgb colour;
+};
+
+// Colours fixed at given places; shades given only roughly may be a few levels off.
+const std::vector<ColourCase> kColours = {
+    {"top band left end", 2, 2, {253, 168, 0}},
+    {"top band column 40", 40, 9, {253, 197, 0}},
+    {"top band yellow", 80, 15, {246, 221, 0}},
+    {"top band column 100", 100, 9, {206, 222, 0}},
+    {"top band column 140", 140, 2, {123, 214, 0}},
+    {"top band column 200", 200, 15, {8, 206, 0}},
+    {"shadow under column 40", 40, 16, {169, 131, 0}},
+    {"shadow under column 140", 140, 16, {82, 143, 0}},
+    {"wedge top left", 2, 17, {253, 155, 0}},
+    {"wedge top right", 19, 17, {253, 168, 0}},
+    {"wedge near row 70", 4, 70, {253, 139, 0}},
+    {"bar left end, top", 20, 70, {253, 168, 0}},
+    {"bar left end, bottom", 11, 85, {253, 155, 0}},
+    {"bar yellow", 105, 78, {253, 221, 0}},
+    {"bar column 150", 150, 80, {197, 238, 0}},
+    {"bar top rows reach green", 199, 71, {82, 214, 0}},
+    {"bar shadow", 105, 86, {190, 166, 0}},
+    {"right strip top", 200, 17, {24, 206, 0}},
+    {"right strip bottom", 201, 101, {107, 214, 0}},
+    {"thin line left", 22, 89, {188, 106, 0}},
+    {"thin line right", 199, 89, {82, 148, 0}},
+    {"dark line left", 22, 88, {66, 45, 0}},
+    {"dark line right", 199, 88, {32, 56, 0}},
+    {"lower-left stripe top", 10, 87, {253, 147, 0}},
+    {"lower-left stripe bottom", 2, 101, {253, 131, 0}},
+};
+
+TEST(Background, ColoursAtFixedPlaces)
+{
+    for (const ColourCase &c : kColours) {
+        const Rgb got = at(background(), c.x, c.y);
+        EXPECT_LE(distance(got, c.colour), 6) << c.what << " at " << c.x << "," << c.y << ": " << got;
+    }
+}
+
+const std::vector<QRect> kBlackAreas = {
+    cells(20, 17, 199, 69),  // panel right of the wedge's widest part
+    cells(151, 72, 199, 87),  // box right of the bar
+    cells(14, 87, 199, 87),  // row between the bar's shadow and the dark line
+    cells(12, 90, 199, 101),  // bottom strip right of the stripe
+    cells(2, 85, 10, 86),    // below the wedge's tip, left of the bar
+};
+
+TEST(Background, BlackAreas)
+{
+    for (const QRect &r : kBlackAreas) {
+        EXPECT_EQ(countIf(background(), r, [](Rgb c) { return !isBlack(c); }), 0)
+            << "area " << r.left() << "," << r.top() << " to " << r.right() << "," << r.bottom();
+    }
+}
+
+struct EdgeCase {
+    int row, column;
+};
+
+const std::vector<EdgeCase> kWedgeEdges = {
+    {17, 19}, {33, 19}, {34, 18}, {35, 18}, {36, 17}, {38, 17}, {39, 16}, {41, 16}, {69, 6},
+    {72, 6},  {73, 5},  {74, 5},  {75, 4},  {78, 4},  {79, 3},  {80, 3},  {81, 2},  {84, 2},
+};
+
+TEST(Background, WedgeEdgeAtListedRows)
+{
+    for (const EdgeCase &e : kWedgeEdges)
+        EXPECT_EQ(wedgeEdge(e.row), e.column) << "row " << e.row;
+    EXPECT_EQ(wedgeEdge(85), 1) << "the wedge ends at row 84";
+}
+
+TEST(Background, WedgeNarrowsOneColumnAboutEveryThreeRows)
+{
+    int runStart = 34;
+    for (int y = 35; y <= 81; ++y) {
+        const int step = wedgeEdge(y - 1) - wedgeEdge(y);
+        ASSERT_TRUE(step == 0 || step == 1) << "row " << y;
+        if (step == 1) {
+            EXPECT_GE(y - runStart, 2) << "run ending at row " << y - 1;
+            EXPECT_LE(y - runStart, 4) << "run ending at row " << y - 1;
+            runStart = y;
+        }
+    }
+}
+
+struct BarRow {
+    int row, first, last;
+};
+
+// The bar's slanted left end row by row; rows 70 and 71 run on to the right strip.
+const std::vector<BarRow> kBarRows = {
+    {70, 20, 199}, {71, 19, 199}, {72, 19, 150}, {73, 18, 150}, {74, 18, 150}, {75, 17, 150},
+    {76, 16, 150}, {77, 16, 150}, {78, 15, 150}, {79, 15, 150}, {80, 14, 150}, {81, 14, 150},
+    {82, 13, 150}, {83, 12, 150}, {84, 12, 150}, {85, 11, 150}, {86, 11, 150},
+};
+
+TEST(Background, LowerBarEnds)
+{
+    for (const BarRow &b : kBarRows) {
+        SCOPED_TRACE(testing::Message() << "row " << b.row);
+        EXPECT_TRUE(blackAt(background(), b.first - 1, b.row));
+        EXPECT_FALSE(blackAt(background(), b.first, b.row));
+        EXPECT_EQ(countIf(background(), cells(b.first, b.row, b.last, b.row), isBlack), 0);
+        if (b.last == 150) {
+            EXPECT_TRUE(blackAt(background(), 151, b.row));
+        }
+    }
+}
+
+TEST(Background, BarShadowIsDimmerThanTheBar)
+{
+    for (int x : {11, 60, 105, 150}) {
+        const Rgb bar = at(background(), x, 85);
+        const Rgb shadow = at(background(), x, 86);
+        EXPECT_NEAR(shadow.g * 4, bar.g * 3, 12) << "column " << x;
+        EXPECT_NEAR(shadow.r * 4, bar.r * 3, 12) << "column " << x;
+    }
+}
+
+TEST(Background, LowerLeftStripeAtListedRows)
+{
+    for (const BarRow &s :
+         std::vector<BarRow>{{87, 10, 13}, {90, 8, 11}, {95, 5, 8}, {100, 2, 5}, {101, 2, 5}}) {
+        SCOPED_TRACE(testing::Message() << "row " << s.row);
+        EXPECT_EQ(countIf(background(), cells(s.first, s.row, s.last, s.row), isOrange),
+                  s.last - s.first + 1);
+        EXPECT_TRUE(blackAt(background(), s.first - 1, s.row));
+        EXPECT_TRUE(blackAt(background(), s.last + 1, s.row));
+    }
+}
+
+}  // namespace
