@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command under a private Xvfb with openbox, then stops both.
 set -u
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "with-xvfb: no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+# Xvfb picks a free display number itself and writes it to the fd: no race with other servers.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY="$display"
+read -r -t 10 number <"$fifo"
+rm -f "$fifo"
+[ -n "${number:-}" ] || { echo "with-xvfb: Xvfb did not start" >&2; kill "$xvfb" 2>/dev/null; exit 1; }
+export DISPLAY=":$number"
 openbox >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
