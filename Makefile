@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-sanitize bench clean
+.PHONY: deps build run test test-sanitize deb bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -26,6 +26,14 @@ test-sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  tools/with-xvfb.sh ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# The Debian package, in build-deb/.
+deb: deps
+	@tools/make-deb.sh
+
+# Benchmarks and endurance runs; --quick takes about three minutes.
+bench: deps
+	@bench/run.sh $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) build-sanitize
