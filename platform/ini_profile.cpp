@@ -1,20 +1,168 @@
+#include "platform/ini_file.h"
 #include "platform/real_platform.h"
 
-// Placeholder until the INI layer lands: nothing stored, nothing written.
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The profile API over a settings file on disk. Each call opens, reads and closes the file anew;
+// writes replace it atomically. Whatever lies at the path, a call returns.
 namespace platform {
 namespace {
-class NoProfile final : public Profile {
+
+constexpr qsizetype kReadLimit = 1024 * 1024;
+constexpr qsizetype kTextLimit = 127;
+
+enum class Found { Nothing, Unusable, Whole, Cut };
+
+struct Contents {
+    Found found = Found::Nothing;
+    QByteArray bytes;
+    mode_t mode = 0;
+};
+
+class Descriptor {
 public:
-    int32_t GetPrivateProfileIntA(const QString &, const QString &, int32_t d, const QString &) override { return d; }
-    QString GetPrivateProfileStringA(const QString &, const QString &, const QString &d, const QString &) override
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
     {
-        return d;
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    bool WritePrivateProfileStringA(const QString &, const QString &, const QString &, const QString &) override
-    {
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads one byte past the limit to learn whether the file goes on.
+bool readUpToLimit(int fd, QByteArray &bytes)
+{
+    char chunk[64 * 1024];
+    while (bytes.size() <= kReadLimit) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    return true;
+}
+
+// Keeps whole lines only, so no character or entry is cut in half.
+void cutToLimit(QByteArray &bytes)
+{
+    bytes.truncate(kReadLimit);
+    const qsizetype lastEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    bytes.truncate(lastEnd + 1);
+}
+
+Contents readFile(const QString &path)
+{
+    // Non-blocking, so a FIFO at the path cannot stall the open; only regular files are read.
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return {errno == ENOENT ? Found::Nothing : Found::Unusable, {}, 0};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {Found::Unusable, {}, 0};
+    Contents contents{Found::Whole, {}, info.st_mode};
+    if (!readUpToLimit(fd.get(), contents.bytes))
+        return {Found::Unusable, {}, 0};
+    if (contents.bytes.size() > kReadLimit) {
+        contents.found = Found::Cut;
+        cutToLimit(contents.bytes);
+    }
+    return contents;
+}
+
+std::optional<QString> storedValue(const QString &section, const QString &key, const QString &path,
+                                   qsizetype maxBytes)
+{
+    Contents contents = readFile(path);
+    if (contents.found != Found::Whole && contents.found != Found::Cut)
+        return std::nullopt;
+    return ini::Document(std::move(contents.bytes)).value(section, key, maxBytes);
+}
+
+// Permission checks do not bind the superuser, but a file or folder without any write bit was made
+// read-only on purpose: leave it alone whoever runs the program.
+bool markedReadOnly(mode_t mode)
+{
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool folderMarkedReadOnly(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo target = file.isSymLink() ? QFileInfo(file.symLinkTarget()) : file;
+    struct stat info {};
+    return ::stat(QFile::encodeName(target.absolutePath()).constData(), &info) == 0 &&
+           markedReadOnly(info.st_mode);
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes)
+{
+    // QSaveFile writes a temporary file, syncs it, then renames it over the old one, keeping its mode.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
         return false;
     }
+    return out.commit();
+}
+
+bool storeValue(const QString &section, const QString &key, const QString &value, const QString &path)
+{
+    Contents contents = readFile(path);
+    // A file past the read limit cannot be rewritten without losing its tail.
+    if (contents.found == Found::Unusable || contents.found == Found::Cut)
+        return false;
+    if ((contents.found == Found::Whole && markedReadOnly(contents.mode)) || folderMarkedReadOnly(path))
+        return false;
+    ini::Document document(std::move(contents.bytes));
+    return document.setValue(section, key, value) && replaceFile(path, document.bytes());
+}
+
+class IniProfile final : public Profile {
+public:
+    int32_t GetPrivateProfileIntA(const QString &section, const QString &key, int32_t defaultValue,
+                                  const QString &path) override
+    {
+        const std::optional<QString> text = storedValue(section, key, path, -1);
+        return text && !text->isEmpty() ? ini::leadingInt(*text) : defaultValue;
+    }
+    QString GetPrivateProfileStringA(const QString &section, const QString &key, const QString &defaultValue,
+                                     const QString &path) override
+    {
+        return storedValue(section, key, path, kTextLimit).value_or(defaultValue);
+    }
+    bool WritePrivateProfileStringA(const QString &section, const QString &key, const QString &value,
+                                    const QString &path) override
+    {
+        return storeValue(section, key, value, path);
+    }
 };
-}  // namespace
-Profile *makeIniProfile() { return new NoProfile; }
-}  // namespace platform
+
+} // namespace
+
+Profile *makeIniProfile()
+{
+    return new IniProfile;
+}
+
+} // namespace platform
