@@ -19,12 +19,20 @@ QString UserConfigDirectory()
     return base + "/kiro-clock";
 }
 
+// A directory without any write bit counts as read-only for root too, as it does for the INI layer.
+bool IsWritableDirectory(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isDir() && (info.permissions() & anyWrite) &&
+           ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
 QString SettingsDirectory()
 {
     if (!chosenDirectory) {
         const QString appPath = platform::location().AppPath();
-        const bool writable = ::access(QFile::encodeName(appPath).constData(), W_OK) == 0;
-        chosenDirectory = writable ? appPath : UserConfigDirectory();
+        chosenDirectory = IsWritableDirectory(appPath) ? appPath : UserConfigDirectory();
     }
     return *chosenDirectory;
 }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 namespace {
 
@@ -227,8 +226,6 @@ TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
 
 TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into any directory";
     WriteFile(iniPath, QString::fromUtf8("[位置]\nよこ=900\n").toUtf8());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     Form1 &f = start();
