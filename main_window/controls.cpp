@@ -38,12 +38,6 @@ Control::Control(QWidget *parent, int leftTwips, int topTwips) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Control::setVisible(bool visible)
-{
-    if (visible != Visible())
-        QWidget::setVisible(visible);
-}
-
 Label::Label(QWidget *parent, int leftTwips, int topTwips, const QFont &font, int heightPixels,
              Alignment alignment, const QString &caption, uint32_t backColor, uint32_t foreColor)
     : Control(parent, leftTwips, topTwips), caption(caption), backColor(backColor), foreColor(foreColor),

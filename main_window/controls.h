@@ -18,7 +18,6 @@ class Control : public QWidget {
 public:
     Control(QWidget *parent, int leftTwips, int topTwips);
     bool Visible() const { return !isHidden(); }
-    void setVisible(bool visible) override;
 
 protected:
     void mousePressEvent(QMouseEvent *e) override { e->accept(); }

@@ -114,24 +114,65 @@ void Form1::connectHandlers()
     connect(Timer1, &Timer::Tick, this, &Form1::Timer1_Timer);
 }
 
+namespace {
+
+xcb_connection_t *X11Connection()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+}  // namespace
+
 // Qt never asks for this itself. Set before the first map, Qt keeps the atoms when it maps.
 void Form1::skipTaskbar()
 {
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *c = X11Connection();
     if (!c)
         return;
-    auto atom = [c](const char *name) {
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-        xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return a;
-    };
-    const xcb_atom_t states[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(winId()), atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+    const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(winId()), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
                         32, 2, states);
     xcb_flush(c);
+}
+
+// Mapped with the stays-on-top flag, Qt rewrites _NET_WM_STATE and drops what skipTaskbar() put
+// there: ask the window manager again once the window is mapped.
+void Form1::askToSkipTaskbarAgain()
+{
+    xcb_connection_t *c = X11Connection();
+    if (!c)
+        return;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(winId());
+    message.type = Atom(c, "_NET_WM_STATE");
+    message.data.data32[0] = 1;  // add
+    message.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    message.data.data32[2] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    message.data.data32[3] = 1;  // from an ordinary application
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}
+
+void Form1::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        QMetaObject::invokeMethod(this, &Form1::askToSkipTaskbarAgain, Qt::QueuedConnection);
 }
 
 void Form1::setLeft(float twips)

@@ -97,11 +97,13 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void createControls();
     void connectHandlers();
     void skipTaskbar();
+    void askToSkipTaskbarAgain();
     QPointF mouseTwips(const QMouseEvent *e) const;
     void AcknowledgeAlarm();  // the alarm half of Form_MouseMove
     void DragStep(float x, float y);  // the drag half of Form_MouseMove

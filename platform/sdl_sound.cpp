@@ -1,12 +1,192 @@
 #include "platform/real_platform.h"
+#include "platform/sdl_sound.h"
+#include "platform/sound_clip.h"
+#include "platform/wav_voice.h"
 
-// Placeholder until the SDL voice lands: plays nothing.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <SDL.h>
+#include <atomic>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
 namespace platform {
+
 namespace {
-class SilentSound final : public Sound {
+
+std::atomic<int> openDevices{0};
+
+// How long past its length a synchronous play waits for a device that has stopped pulling.
+constexpr std::chrono::seconds kStallAllowance{2};
+// About 23 ms per callback: a cut or a stop is heard at once.
+constexpr Uint16 kCallbackFrames = 1024;
+
+// A bare name is looked for where the clock runs, beside the program, then among the installed data.
+QString locate(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (name.contains(QLatin1Char('/')))
+        return QFileInfo(name).isFile() ? name : QString();
+    QStringList folders{QDir::currentPath()};
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath();
+    folders << QStringLiteral(KIRO_DATA_DIR);
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+Clip clipFor(const QString &fileName)
+{
+    const QString path = locate(fileName);
+    Clip clip = path.isEmpty() ? Clip() : loadWavClip(path);
+    return clip.empty() ? defaultTone() : clip;
+}
+
+class SdlSound final : public Sound {
 public:
-    bool sndPlaySoundA(const QString &, int) override { return true; }
+    ~SdlSound() override
+    {
+        {
+            std::lock_guard lock(deviceMutex_);
+            voice_.stop();
+            closeDevice();
+        }
+        voice_.shutdown();
+        if (closer_.joinable())
+            closer_.join();
+        if (audio_ == Audio::Ready)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool sndPlaySoundA(const QString &fileName, int flags) override
+    {
+        // As with the old API's null name: stop, play nothing.
+        if (fileName.isNull()) {
+            std::lock_guard lock(deviceMutex_);
+            voice_.stop();
+            return true;
+        }
+        const bool async = flags & SND_ASYNC;
+        const bool loop = async && (flags & SND_LOOP);  // a synchronous loop would never return
+        Clip clip = clipFor(fileName);
+        const auto length = clipLength(clip);
+
+        uint64_t ticket;
+        Voice::Clock::time_point started;
+        {
+            std::lock_guard lock(deviceMutex_);
+            // Ready before the device opens: SDL's thread starts pulling at once.
+            ticket = voice_.play(std::move(clip), loop);
+            if (openDevice()) {
+                SDL_PauseAudioDevice(device_, 0);
+            } else {
+                // No device: the sound "plays" silently, with the same timing.
+                ticket = voice_.stop();
+            }
+            started = Voice::Clock::now();
+        }
+        if (!async)
+            voice_.awaitEnd(ticket, started + length, started + length + kStallAllowance);
+        return true;
+    }
+
+    void StopAll() override
+    {
+        std::lock_guard lock(deviceMutex_);
+        voice_.stop();
+        closeDevice();
+    }
+
+private:
+    enum class Audio { NotTried, Ready, Failed };
+
+    bool initAudio()
+    {
+        if (audio_ == Audio::NotTried) {
+            // SDL's own handlers would swallow SIGTERM and SIGINT.
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
+            audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
+            // Nobody reads SDL's event queue here; keep hot-plug notices out of it.
+            if (audio_ == Audio::Ready) {
+                SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+                SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+            }
+        }
+        return audio_ == Audio::Ready;
+    }
+
+    // With deviceMutex_ held. SDL opens it paused.
+    bool openDevice()
+    {
+        // A device lost meanwhile (the sound server went away) is opened afresh.
+        if (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED)
+            closeDevice();
+        if (device_)
+            return true;
+        if (!initAudio())
+            return false;
+        SDL_AudioSpec wanted{};
+        wanted.freq = kSoundDeviceRate;
+        wanted.format = kSoundDeviceFormat;
+        wanted.channels = kSoundDeviceChannels;
+        wanted.samples = kCallbackFrames;
+        wanted.callback = &Voice::fill;
+        wanted.userdata = &voice_;
+        // No allowed changes: SDL converts to whatever the hardware wants.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (!device_)
+            return false;
+        ++openDevices;
+        voice_.setDeviceOpen(true);
+        if (!closer_.joinable())
+            closer_ = std::thread([this] {
+                pthread_setname_np(pthread_self(), "kiro-sound");
+                closeWhenIdle();
+            });
+        return true;
+    }
+
+    // With deviceMutex_ held, never with the voice's lock: closing waits for SDL's audio thread.
+    void closeDevice()
+    {
+        if (!device_)
+            return;
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        --openDevices;
+        voice_.setDeviceOpen(false);
+    }
+
+    // Runs on its own thread, asleep except when a sound has just ended.
+    void closeWhenIdle()
+    {
+        while (voice_.awaitIdleDevice()) {
+            std::lock_guard lock(deviceMutex_);
+            if (voice_.idle())
+                closeDevice();
+        }
+    }
+
+    std::mutex deviceMutex_;
+    Voice voice_;
+    SDL_AudioDeviceID device_ = 0;
+    Audio audio_ = Audio::NotTried;
+    std::thread closer_;
 };
+
 }  // namespace
-Sound *makeSdlSound() { return new SilentSound; }
+
+bool SdlSoundDeviceRunning() { return openDevices > 0; }
+
+Sound *makeSdlSound() { return new SdlSound; }
+
 }  // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/sound_clip.h"
+
+#include <QFile>
+#include <SDL.h>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+Clip convertToDevice(const SDL_AudioSpec &from, const Uint8 *data, Uint32 bytes)
+{
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, kSoundDeviceFormat,
+                          kSoundDeviceChannels, kSoundDeviceRate) < 0)
+        return {};
+    if (bytes == 0 || bytes > unsigned(INT_MAX / std::max(cvt.len_mult, 1)))
+        return {};
+    std::vector<Uint8> work(size_t(bytes) * size_t(cvt.len_mult));
+    std::memcpy(work.data(), data, bytes);
+    cvt.buf = work.data();
+    cvt.len = int(bytes);
+    cvt.len_cvt = int(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
+        return {};
+    Clip clip(size_t(cvt.len_cvt) / sizeof(int16_t));
+    std::memcpy(clip.data(), work.data(), clip.size() * sizeof(int16_t));
+    return clip;
+}
+
+}  // namespace
+
+Clip loadWavClip(const QString &path)
+{
+    SDL_AudioSpec spec;
+    Uint8 *data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &spec, &data, &bytes))
+        return {};
+    Clip clip = convertToDevice(spec, data, bytes);
+    SDL_FreeWAV(data);
+    return clip;
+}
+
+Clip defaultTone()
+{
+    constexpr double kPitch = 1318.5;  // E6
+    constexpr double kAttack = 0.004, kDecay = 0.09, kFadeOut = 0.06;
+    constexpr double kLength = kDefaultToneMilliseconds / 1000.0;
+    constexpr double kLevel = 0.35 * 32767 / 1.25;  // soft: well below full scale
+    Clip clip(size_t(kSoundDeviceRate * kDefaultToneMilliseconds / 1000));
+    for (size_t i = 0; i < clip.size(); ++i) {
+        const double t = double(i) / kSoundDeviceRate;
+        const double fadeOut = std::min(1.0, (kLength - t) / kFadeOut);
+        const double envelope = std::min(1.0, t / kAttack) * std::exp(-t / kDecay) * fadeOut;
+        const double wave = std::sin(2 * std::numbers::pi * kPitch * t) +
+                            0.25 * std::sin(2 * std::numbers::pi * 2 * kPitch * t);
+        clip[i] = static_cast<int16_t>(std::lround(kLevel * envelope * wave));
+    }
+    return clip;
+}
+
+std::chrono::microseconds clipLength(const Clip &clip)
+{
+    const auto frames = int64_t(clip.size()) / kSoundDeviceChannels;
+    return std::chrono::microseconds(frames * 1000000 / kSoundDeviceRate);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The one sound playing, shared between the caller's thread and SDL's audio thread.
+#include "platform/sound_clip.h"
+
+#include <SDL_audio.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace platform {
+
+class Voice {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The SDL audio callback; `voice` is this Voice.
+    static void SDLCALL fill(void *voice, Uint8 *out, int bytes);
+
+    // Replaces whatever plays, without a gap. Returns the ticket for awaitEnd().
+    uint64_t play(Clip clip, bool loop);
+    // Silences the voice; callers waiting on an earlier ticket return.
+    uint64_t stop();
+    bool idle();
+
+    // Returns once the device has taken in the whole sound of `ticket` and `lengthEnds` has passed,
+    // or once another call replaced it; at `giveUp` at the latest, should the device stall.
+    void awaitEnd(uint64_t ticket, Clock::time_point lengthEnds, Clock::time_point giveUp);
+
+    // For whoever closes the device: blocks until it is open with nothing left to play (true),
+    // or until shutdown() (false).
+    bool awaitIdleDevice();
+    void setDeviceOpen(bool open);
+    void shutdown();
+
+private:
+    enum class State { Idle, Playing, Draining };
+
+    void render(int16_t *out, size_t count);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Clip clip_;
+    size_t position_ = 0;
+    bool loop_ = false;
+    State state_ = State::Idle;
+    uint64_t ticket_ = 0;
+    bool deviceOpen_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+// Running the timer: counting up, stop and clear; counting down, the alarm and its end by a key.
+#include "e2e/e2e_checks.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+using namespace e2e;
+
+namespace {
+
+// Hundredths of a second on a timer face (MM SS hh), or -1 if it cannot be read.
+int Hundredths(const Face &f)
+{
+    if (!f.complete() || f.pair(1) > 59)
+        return -1;
+    return f.pair(0) * 6000 + f.pair(1) * 100 + f.pair(2);
+}
+
+bool RunningLook(const QImage &s)
+{
+    return RunningShown(s) == Shown::Yes && LookOfLabel(s, layout::LabelStop) == Look::Plain &&
+           LookOfLabel(s, layout::LabelStart) == Look::Hidden &&
+           LookOfLabel(s, layout::LabelCL) == Look::Hidden;
+}
+
+// Polls the file until its size has not changed for `quietMs`; the time of the last change, or -1 at the
+// deadline.
+qint64 WaitForFileToSettle(const QString &path, const QElapsedTimer &clock, int quietMs, int timeoutMs)
+{
+    qint64 size = FileSize(path), changedAt = clock.elapsed();
+    const qint64 end = clock.elapsed() + timeoutMs;
+    while (clock.elapsed() < end) {
+        QThread::msleep(25);
+        const qint64 now = FileSize(path);
+        if (now != size) {
+            size = now;
+            changedAt = clock.elapsed();
+        } else if (clock.elapsed() - changedAt >= quietMs) {
+            return changedAt;
+        }
+    }
+    return -1;
+}
+
+bool FileHolds(const QString &path, const QByteArray &piece)
+{
+    return ReadFile(path).contains(piece);
+}
+
+} // namespace
+
+TEST(Countdown, CountsUpFromZeroThenStopsAndClears)
+{
+    E2E_REQUIRE_DISPLAY();
+    ParkPointer();
+    AppDir dir;
+    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
+    const auto clock = dir.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
+    QImage shot;
+    ASSERT_TRUE(WaitForShot(
+        *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelStart) == Look::Plain; }, 2000,
+        &shot))
+        << Describe(shot);
+
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStart)));
+    EXPECT_TRUE(WaitForShot(*clock, RunningLook, 2000, &shot)) << Describe(shot);
+    std::vector<int> readings;
+    QElapsedTimer watch;
+    watch.start();
+    while (watch.elapsed() < 1500) {
+        const int t = Hundredths(ReadFace(clock->shot()));
+        if (t >= 0)
+            readings.push_back(t);
+    }
+    ASSERT_GE(readings.size(), 3u) << "the running face could not be read";
+    EXPECT_LT(readings.front(), 150) << "a count from zero started at " << readings.front();
+    EXPECT_TRUE(std::is_sorted(readings.begin(), readings.end())) << "the count went backwards";
+    EXPECT_GE(readings.back() - readings.front(), 50) << "the count did not advance";
+
+    const QImage stopCaption = shot.copy(QRect(layout::LabelStop, QSize(40, layout::LabelHeight)));
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStop)));
+    EXPECT_TRUE(WaitForShot(
+        *clock,
+        [&](const QImage &s) {
+            return RunningShown(s) == Shown::No && LookOfLabel(s, layout::LabelCL) == Look::Plain &&
+                   LookOfLabel(s, layout::LabelStop) == Look::Plain &&
+                   s.copy(QRect(layout::LabelStop, QSize(40, layout::LabelHeight))) != stopCaption;
+        },
+        2000, &shot))
+        << "after STOP (the caption should turn to CLEAR): " << Describe(shot);
+    const Face stopped = ReadFace(shot);
+    EXPECT_GT(Hundredths(stopped), 0) << stopped.text().toStdString();
+    QThread::msleep(300);
+    EXPECT_EQ(ReadFace(clock->shot()), stopped) << "the face moved after STOP";
+
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStop)));
+    EXPECT_TRUE(WaitForShot(
+        *clock,
+        [](const QImage &s) {
+            return ReadFace(s) == FaceOf(0, 0, 0) && LookOfLabel(s, layout::LabelStart) == Look::Plain &&
+                   LookOfLabel(s, layout::LabelStop) == Look::Hidden;
+        },
+        2000, &shot))
+        << "after CLEAR: " << Describe(shot);
+}
+
+TEST(Countdown, RunsOutThenAlarmsUntilAKey)
+{
+    E2E_REQUIRE_DISPLAY();
+    ParkPointer();
+    AppDir dir;
+    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
+    // With the sound files built, their very samples must reach the device.
+    const QByteArray startSound = Fingerprint(WavSamples(dir.file("start.wav")));
+    const QByteArray endSound = Fingerprint(WavSamples(dir.file("end.wav")));
+    const bool soundsBuilt = dir.hasSound("end.wav");
+    const QString audio = dir.audioPath();
+
+    const auto clock = dir.launch(Audio::Disk);
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
+    ASSERT_TRUE(clock->click(DigitPoint(layout::Picture5), 1, 3));
+    QImage shot;
+    ASSERT_TRUE(WaitForShot(
+        *clock, [](const QImage &s) { return ReadFace(s) == FaceOf(0, 3, 0); }, 2000, &shot))
+        << "dialling 00:03: " << Describe(shot);
+
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStart)));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    ParkPointer(); // off the window: a move over it would end the alarm
+    EXPECT_TRUE(WaitForShot(*clock, RunningLook, 2000, &shot)) << Describe(shot);
+    if (soundsBuilt && !startSound.isEmpty()) {
+        EXPECT_TRUE(WaitUntil([&] { return FileHolds(audio, startSound); }, 2000, 50))
+            << "start.wav never reached the audio device (" << FileSize(audio) << " bytes recorded)";
+    }
+
+    // Readings while it counts down from three seconds, until it has run out.
+    std::vector<int> readings;
+    bool ranOut = false;
+    while (!ranOut && sinceStart.elapsed() < 5000) {
+        shot = clock->shot();
+        const Face face = ReadFace(shot);
+        ranOut = face == FaceOf(0, 0, 0) && LookOfLabel(shot, layout::LabelStart) == Look::Plain;
+        if (!ranOut && Hundredths(face) >= 0)
+            readings.push_back(Hundredths(face));
+    }
+    ASSERT_TRUE(ranOut) << "not run out 5 s after START: " << Describe(shot);
+    ASSERT_FALSE(readings.empty()) << "no reading while it ran";
+    EXPECT_TRUE(std::is_sorted(readings.rbegin(), readings.rend())) << "the count went up";
+    EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [](int t) { return t > 0 && t < 300; }))
+        << "no reading between 00 00 and 00 02 xx; first " << readings.front() << ", last "
+        << readings.back();
+    EXPECT_EQ(RunningShown(shot), Shown::Yes)
+        << "the running indicator went with the run: " << Describe(shot);
+    EXPECT_EQ(LookOfLabel(shot, layout::LabelStop), Look::Hidden) << Describe(shot);
+
+    // The alarm loops: bytes keep reaching the device.
+    const bool recording = WaitUntil([&] { return FileSize(audio) > 0; }, 2000, 50);
+    if (soundsBuilt) {
+        ASSERT_TRUE(recording) << "no sound reached the device after the run-out";
+        if (!endSound.isEmpty()) {
+            EXPECT_TRUE(WaitUntil([&] { return FileHolds(audio, endSound); }, 3000, 100))
+                << "end.wav never reached the audio device (" << FileSize(audio) << " bytes recorded)";
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return ReadFile(audio).count('\0') < FileSize(audio); }, 3000, 100))
+                << "only silence reached the audio device";
+        }
+    }
+    if (recording) {
+        const qint64 first = FileSize(audio);
+        QThread::msleep(700);
+        const qint64 second = FileSize(audio);
+        QThread::msleep(700);
+        const qint64 third = FileSize(audio);
+        EXPECT_LT(first, second) << "the alarm stopped by itself";
+        EXPECT_LT(second, third) << "the alarm stopped by itself";
+    } else {
+        std::cout
+            << "[ NOTE ] no sound files built and no audio recorded: the alarm's sound is not checked\n";
+    }
+    shot = clock->shot();
+    EXPECT_EQ(RunningShown(shot), Shown::Yes) << "the alarm ended without a key: " << Describe(shot);
+
+    ASSERT_TRUE(clock->key("space")) << "could not focus the window";
+    QElapsedTimer sinceKey;
+    sinceKey.start();
+    if (recording) {
+        const qint64 lastGrowth = WaitForFileToSettle(audio, sinceKey, 600, 4000);
+        EXPECT_GE(lastGrowth, 0) << "the alarm went on after a key";
+        EXPECT_LE(lastGrowth, 2500) << "the sound went on " << lastGrowth << " ms after the key";
+    }
+    EXPECT_TRUE(WaitForShot(
+        *clock,
+        [](const QImage &s) {
+            return RunningShown(s) == Shown::No && LookOfLabel(s, layout::LabelCL) == Look::Plain &&
+                   LookOfLabel(s, layout::LabelStart) == Look::Plain && ReadFace(s) == FaceOf(0, 0, 0);
+        },
+        3000, &shot))
+        << "after the key: " << Describe(shot);
+}

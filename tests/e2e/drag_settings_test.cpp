@@ -1,0 +1,185 @@
+// Dragging the window by its face, Always Top, and both kept in the settings file across a restart.
+#include "e2e/e2e_checks.h"
+
+#include <QThread>
+
+using namespace e2e;
+
+namespace {
+
+const QString kPlace = QString::fromUtf8("位置");
+const QString kLeft = QString::fromUtf8("よこ");
+const QString kTop = QString::fromUtf8("たて");
+const QString kWindow = QString::fromUtf8("ウインドウ");
+const QString kValue = QString::fromUtf8("値");
+const QRect kTopLabel(layout::LabelTop, QSize(60, layout::LabelHeight));
+
+QPoint PlaceOf(const Clock &clock)
+{
+    return clock.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
+}
+
+bool Near(QPoint a, QPoint b)
+{
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
+std::string Text(QPoint p)
+{
+    return std::to_string(p.x()) + "," + std::to_string(p.y());
+}
+
+// The stored place, in twips, is the window's place in pixels times 15 (within a pixel's rounding).
+::testing::AssertionResult SavedPlaceIs(const AppDir &dir, QPoint place)
+{
+    const Ini ini = dir.readIni();
+    bool okLeft = false, okTop = false;
+    const double left = ini.value(kPlace).value(kLeft).toDouble(&okLeft);
+    const double top = ini.value(kPlace).value(kTop).toDouble(&okTop);
+    if (!okLeft || !okTop)
+        return ::testing::AssertionFailure()
+               << "no place in the settings file: \"" << dir.iniBytes().toStdString() << "\"";
+    if (std::abs(left - 15.0 * place.x()) > 15 || std::abs(top - 15.0 * place.y()) > 15)
+        return ::testing::AssertionFailure()
+               << "saved " << left << "," << top << " twips for the place " << Text(place);
+    return ::testing::AssertionSuccess();
+}
+
+QString SavedTopmost(const AppDir &dir)
+{
+    return dir.readIni().value(kWindow).value(kValue);
+}
+
+bool Topmost(const Clock &clock)
+{
+    return clock.netWmState().contains("_NET_WM_STATE_ABOVE");
+}
+
+} // namespace
+
+TEST(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
+{
+    E2E_REQUIRE_DISPLAY();
+    ParkPointer();
+    AppDir dir;
+    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
+    const auto clock = dir.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == QPoint(13, 13); }, 2000)) << Text(PlaceOf(*clock));
+
+    struct Drag {
+        const char *what;
+        int button;
+        QPoint from;
+        QPoint travel;
+    };
+    const Drag drags[] = {
+        {"left button, from the top band", 1, layout::BackgroundTopBand, {120, 70}},
+        {"right button, from the left wedge", 3, layout::BackgroundWedge, {60, -40}},
+        {"middle button, back up and left", 2, layout::BackgroundTopBand, {-100, 150}},
+    };
+    for (const Drag &d : drags) {
+        SCOPED_TRACE(d.what);
+        const QPoint before = PlaceOf(*clock);
+        ASSERT_TRUE(clock->drag(d.from, d.travel, d.button));
+        const QPoint want = before + d.travel;
+        EXPECT_TRUE(WaitUntil([&] { return Near(PlaceOf(*clock), want); }, 2000))
+            << "from " << Text(before) << " by " << Text(d.travel) << " to " << Text(PlaceOf(*clock));
+        EXPECT_TRUE(WaitUntil([&] { return bool(SavedPlaceIs(dir, PlaceOf(*clock))); }, 2000))
+            << SavedPlaceIs(dir, PlaceOf(*clock)).message();
+        EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(dir) == "False"; }, 2000))
+            << "saved topmost: \"" << SavedTopmost(dir).toStdString() << "\"";
+    }
+
+    std::string why;
+    const int hour = WaitForCurrentTime(*clock, 2000, &why);
+    ASSERT_GE(hour, 0) << why;
+    const Drag pressesOnControls[] = {
+        {"on the caption label", 1, layout::Caption + QPoint(3, 6), {50, 30}},
+        {"on a digit", 1, DigitPoint(layout::Picture1), {40, -30}},
+        {"on the AM/PM indicator", 3, (hour < 12 ? layout::Am : layout::Pm) + QPoint(17, 8), {-30, 40}},
+    };
+    for (const Drag &d : pressesOnControls) {
+        SCOPED_TRACE(d.what);
+        const QPoint before = PlaceOf(*clock);
+        const QByteArray saved = dir.iniBytes();
+        ASSERT_TRUE(clock->drag(d.from, d.travel, d.button));
+        EXPECT_FALSE(WaitUntil([&] { return PlaceOf(*clock) != before; }, 500))
+            << "moved from " << Text(before) << " to " << Text(PlaceOf(*clock));
+        EXPECT_EQ(dir.iniBytes(), saved) << "the settings changed";
+    }
+}
+
+TEST(DragAndSettings, AlwaysTopTogglesInPlaceAndARestartRestoresPlaceAndTopmost)
+{
+    E2E_REQUIRE_DISPLAY();
+    ParkPointer();
+    AppDir dir;
+    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
+    QPoint place;
+    QImage defaultCaption, alwaysTopCaption;
+    {
+        const auto clock = dir.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == QPoint(13, 13); }, 2000))
+            << Text(PlaceOf(*clock));
+        EXPECT_FALSE(Topmost(*clock)) << "topmost on a first start";
+        QImage shot;
+        ASSERT_TRUE(WaitForShot(
+            *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelTop) == Look::Plain; }, 2000,
+            &shot));
+        defaultCaption = shot.copy(kTopLabel);
+        ASSERT_TRUE(clock->drag(layout::BackgroundTopBand, {287, 187}, 1));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return Near(PlaceOf(*clock), {300, 200});
+            },
+            2000))
+            << Text(PlaceOf(*clock));
+        place = PlaceOf(*clock);
+
+        // On, off, on again: each click flips the band, keeps the place and stores the state.
+        for (const bool on : {true, false, true}) {
+            SCOPED_TRACE(on ? "to Always Top" : "to Default");
+            ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
+            EXPECT_TRUE(WaitUntil([&] { return Topmost(*clock) == on; }, 2000))
+                << clock->netWmState().join(' ').toStdString();
+            EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(dir) == (on ? "True" : "False"); }, 2000))
+                << "saved: " << SavedTopmost(dir).toStdString();
+            EXPECT_EQ(PlaceOf(*clock), place);
+            EXPECT_TRUE(WaitForShot(
+                *clock, [&](const QImage &s) { return (s.copy(kTopLabel) == defaultCaption) != on; }, 2000,
+                &shot))
+                << "the caption did not follow";
+            if (on)
+                alwaysTopCaption = shot.copy(kTopLabel);
+        }
+        EXPECT_TRUE(SavedPlaceIs(dir, place));
+        ASSERT_TRUE(clock->click(LabelPoint(layout::LabelExit)));
+        ASSERT_EQ(clock->waitForExit(2000), std::optional<int>(0));
+    }
+
+    // Restarted: where it was left, in the same band, the caption saying so; then back to Default.
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "restart Always Top" : "restart Default");
+        const auto clock = dir.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no window after a restart";
+        EXPECT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == place; }, 2000))
+            << "left at " << Text(place) << ", back at " << Text(PlaceOf(*clock));
+        EXPECT_EQ(Topmost(*clock), on) << clock->netWmState().join(' ').toStdString();
+        EXPECT_TRUE(clock->netWmState().contains("_NET_WM_STATE_SKIP_TASKBAR"))
+            << "restart lost skip-taskbar: " << clock->netWmState().join(' ').toStdString();
+        QImage shot;
+        EXPECT_TRUE(WaitForShot(
+            *clock,
+            [&](const QImage &s) { return s.copy(kTopLabel) == (on ? alwaysTopCaption : defaultCaption); },
+            2000, &shot))
+            << "the caption does not match the saved state";
+        if (on) {
+            ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
+            EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(dir) == "False"; }, 2000));
+        }
+        ASSERT_TRUE(clock->click(LabelPoint(layout::LabelExit)));
+        ASSERT_EQ(clock->waitForExit(2000), std::optional<int>(0));
+    }
+}

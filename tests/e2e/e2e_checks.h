@@ -1,0 +1,89 @@
+#pragma once
+// Checks several end-to-end tests share: what a face must show, read against the local time.
+#include "e2e/e2e_harness.h"
+
+#include <QTime>
+
+namespace e2e {
+
+// The face shows a time of day between `before` (less a second for the repaint) and `after`.
+inline ::testing::AssertionResult ShowsTimeBetween(const Face &face, QTime before, QTime after)
+{
+    if (!face.complete())
+        return ::testing::AssertionFailure() << "the face cannot be read: " << face.text().toStdString();
+    const int h = face.pair(0), m = face.pair(1), s = face.pair(2);
+    if (h > 23 || m > 59 || s > 59)
+        return ::testing::AssertionFailure() << "not a time of day: " << face.text().toStdString();
+    constexpr int day = 24 * 3600;
+    const int shown = h * 3600 + m * 60 + s;
+    const int from = (before.msecsSinceStartOfDay() / 1000 - 1 + day) % day;
+    const int to = after.msecsSinceStartOfDay() / 1000;
+    const bool inside = from <= to ? shown >= from && shown <= to : shown >= from || shown <= to;
+    if (!inside)
+        return ::testing::AssertionFailure() << "face " << face.text().toStdString() << " but the time was "
+                                             << before.toString("hh:mm:ss").toStdString() << ".."
+                                             << after.toString("hh:mm:ss").toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Reads the face until it shows the current time; the hour shown, or -1.
+inline int WaitForCurrentTime(const Clock &clock, int timeoutMs, std::string *why)
+{
+    int hour = -1;
+    std::string last = "no screenshot";
+    WaitUntil(
+        [&] {
+            const QTime before = QTime::currentTime();
+            const QImage shot = clock.shot();
+            const QTime after = QTime::currentTime();
+            if (shot.isNull())
+                return false;
+            const Face face = ReadFace(shot);
+            const auto shows = ShowsTimeBetween(face, before, after);
+            if (!shows) {
+                last = shows.message();
+                return false;
+            }
+            hour = face.pair(0);
+            return true;
+        },
+        timeoutMs, 50);
+    if (hour < 0 && why)
+        *why = last;
+    return hour;
+}
+
+// Exactly the indicator for the hour is shown.
+inline ::testing::AssertionResult ShowsHalfOfDay(const QImage &shot, int hour)
+{
+    const Shown am = AmShown(shot), pm = PmShown(shot);
+    const bool morning = hour < 12;
+    if (am == (morning ? Shown::Yes : Shown::No) && pm == (morning ? Shown::No : Shown::Yes))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "hour " << hour << ": AM " << ToString(am) << ", PM " << ToString(pm);
+}
+
+inline std::string Describe(const QImage &shot)
+{
+    if (shot.isNull())
+        return "no screenshot";
+    return "face " + ReadFace(shot).text().toStdString() + ", AM " + ToString(AmShown(shot)) + ", PM " +
+           ToString(PmShown(shot)) + ", running " + ToString(RunningShown(shot)) + ", CL " +
+           ToString(LookOfLabel(shot, layout::LabelCL)) + ", TM " +
+           ToString(LookOfLabel(shot, layout::LabelTM)) + ", START " +
+           ToString(LookOfLabel(shot, layout::LabelStart)) + ", STOP/CLEAR " +
+           ToString(LookOfLabel(shot, layout::LabelStop));
+}
+
+// Where to press inside a control: labels 3 px in at mid-height, pictures in their middle.
+inline QPoint LabelPoint(QPoint leftTop)
+{
+    return leftTop + QPoint(3, layout::LabelHeight / 2);
+}
+inline QPoint DigitPoint(QPoint leftTop)
+{
+    return leftTop + QPoint(10, 17);
+}
+
+} // namespace e2e

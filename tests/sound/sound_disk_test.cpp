@@ -1,0 +1,387 @@
+// The sound layer against SDL's disk driver, which writes every sample that reaches the device
+// to a file. The device is opened in the layer's own format, so the built sounds (in that same
+// format) must arrive byte for byte.
+#include "sound_test_env.h"
+#include "stream_match.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <csignal>
+
+using namespace soundtest;
+using platform::SND_ASYNC;
+using platform::SND_LOOP;
+using platform::SND_SYNC;
+
+namespace {
+
+enum class Which { Start, End, Tone };
+
+// The built sounds by their full path, any other name as given.
+QString callName(const char *file)
+{
+    const QString built = builtSound(file);
+    return QFileInfo::exists(built) ? built : QString::fromUtf8(file);
+}
+
+struct Heard {
+    Part part;
+    Which sound;
+};
+
+// A fresh layer whose device stream lands in a file of its own.
+class Listener {
+public:
+    Listener()
+    {
+        // The disk driver opens (and empties) this file each time the device opens.
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir.filePath(QStringLiteral("heard.raw"))));
+        sound = makeSound();
+    }
+
+    // Everything that reached the device, once it has been closed again.
+    Pcm captured()
+    {
+        EXPECT_TRUE(waitUntilDeviceClosed()) << "the device stays open after the sound";
+        return readRawS16(dir.filePath(QStringLiteral("heard.raw")));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<platform::Sound> sound;
+};
+
+class DiskSound : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        start = builtSamples("start.wav");
+        end = builtSamples("end.wav");
+        // The stand-in ding, as it reaches the device when a file is missing.
+        Listener probe;
+        probe.sound->sndPlaySoundA(QStringLiteral("no-such-sound.wav"), SND_ASYNC);
+        const Pcm heard = probe.captured();
+        // Taken from its first sound on, as the device may begin with silence; any quiet samples
+        // the ding itself begins with come round again at its end, which keeps the loop period.
+        const size_t toneSamples = size_t(platform::kDefaultToneMilliseconds) * platform::kSoundDeviceRate / 1000;
+        const Span loud = loudSpan(heard);
+        if (loud.length() > 0 && loud.first + toneSamples <= heard.size())
+            tone.assign(heard.begin() + qsizetype(loud.first), heard.begin() + qsizetype(loud.first + toneSamples));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(start.empty()) << "start.wav missing or not in the device format";
+        ASSERT_FALSE(end.empty()) << "end.wav missing or not in the device format";
+        ASSERT_FALSE(tone.empty()) << "a missing file played nothing";
+        ASSERT_TRUE(listener.dir.isValid());
+    }
+
+    Pcm captured() { return listener.captured(); }
+
+    static const Pcm &samples(Which w) { return w == Which::Start ? start : w == Which::End ? end : tone; }
+
+    static std::vector<Segment> segments(const std::vector<Heard> &heard)
+    {
+        std::vector<Segment> out;
+        for (const Heard &h : heard)
+            out.push_back({h.part, &samples(h.sound)});
+        return out;
+    }
+
+    static std::string describe(const Pcm &stream)
+    {
+        const Span loud = loudSpan(stream);
+        return "stream of " + std::to_string(stream.size()) + " samples, sound from " + std::to_string(loud.first) +
+               " to " + std::to_string(loud.last) + "; start.wav " + std::to_string(start.size()) + ", end.wav " +
+               std::to_string(end.size()) + ", ding " + std::to_string(tone.size());
+    }
+
+    void pauseFor(double endLengths)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(endLengths * double(end.size()) /
+                                                                  platform::kSoundDeviceRate));
+    }
+
+    inline static Pcm start, end, tone;
+    Listener listener;
+    QTemporaryDir &dir = listener.dir;
+    std::unique_ptr<platform::Sound> &sound = listener.sound;
+};
+
+// ---- what reaches the device, call after call
+
+struct Step {
+    const char *file;  // null: StopAll()
+    int flags;
+    double pauseAfter;  // in lengths of end.wav
+};
+
+struct Sequence {
+    const char *label;
+    std::vector<Step> steps;
+    std::vector<Heard> heard;
+};
+
+void PrintTo(const Sequence &c, std::ostream *os) { *os << c.label; }
+
+class DiskSequence : public DiskSound, public ::testing::WithParamInterface<Sequence> {};
+
+TEST_P(DiskSequence, DeviceReceivesExactlyThePlayedSamples)
+{
+    for (const Step &step : GetParam().steps) {
+        if (step.file) {
+            EXPECT_TRUE(sound->sndPlaySoundA(callName(step.file), step.flags));
+        } else {
+            sound->StopAll();
+        }
+        pauseFor(step.pauseAfter);
+    }
+    const Pcm stream = captured();
+    EXPECT_TRUE(streamIs(stream, segments(GetParam().heard))) << describe(stream);
+}
+
+const Sequence sequences[] = {
+    {"AsyncPlaysOnce", {{"start.wav", SND_ASYNC, 0}}, {{Part::Whole, Which::Start}}},
+    {"LoopRepeatsUntilTheNextCall",
+     {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {"start.wav", SND_ASYNC, 0}},
+     {{Part::Looped, Which::End}, {Part::Whole, Which::Start}}},
+    {"SyncCutsTheLoopAndPlaysWhole",
+     {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {"end.wav", SND_SYNC, 0}},
+     {{Part::Looped, Which::End}, {Part::Whole, Which::End}}},
+    {"NextCallCutsAnAsyncSound",
+     {{"end.wav", SND_ASYNC, 0.3}, {"start.wav", SND_ASYNC, 0}},
+     {{Part::Cut, Which::End}, {Part::Whole, Which::Start}}},
+    {"StopAllEndsALoop", {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {nullptr, 0, 0}}, {{Part::Looped, Which::End}}},
+    {"MissingFileLoopsTheDing",
+     {{"no-such-sound.wav", SND_ASYNC | SND_LOOP, 1.0}, {nullptr, 0, 0}},
+     {{Part::Looped, Which::Tone}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, DiskSequence, ::testing::ValuesIn(sequences),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+// ---- a synchronous play returns once the whole sound has been played
+
+struct SyncCase {
+    const char *label;
+    const char *file;
+    Which heard;
+};
+
+void PrintTo(const SyncCase &c, std::ostream *os) { *os << c.label; }
+
+class DiskSync : public DiskSound, public ::testing::WithParamInterface<SyncCase> {};
+
+TEST_P(DiskSync, ReturnsAfterTheWholeSound)
+{
+    const Pcm &expected = samples(GetParam().heard);
+    const auto before = Clock::now();
+    EXPECT_TRUE(sound->sndPlaySoundA(callName(GetParam().file), SND_SYNC));
+    const auto took = Clock::now() - before;
+    EXPECT_GE(took, lengthOf(expected) - 30ms);
+    const Pcm stream = captured();
+    EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, GetParam().heard}}))) << describe(stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DiskSync,
+                         ::testing::Values(SyncCase{"EndWav", "end.wav", Which::End},
+                                           SyncCase{"StartWav", "start.wav", Which::Start},
+                                           SyncCase{"MissingFile", "no-such-sound.wav", Which::Tone}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+// ---- anything that is not a readable WAV plays the ding
+
+struct BadFile {
+    const char *label;
+    QByteArray content;  // "-": no file at all
+    bool isFolder;
+};
+
+void PrintTo(const BadFile &c, std::ostream *os) { *os << c.label; }
+
+class DiskBadFile : public DiskSound, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(DiskBadFile, PlaysTheDing)
+{
+    const QString path = dir.filePath(QStringLiteral("bad.wav"));
+    if (GetParam().isFolder) {
+        ASSERT_TRUE(QDir().mkpath(path));
+    } else if (GetParam().content != "-") {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().content);
+    }
+    EXPECT_TRUE(sound->sndPlaySoundA(path, SND_ASYNC));
+    const Pcm stream = captured();
+    EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, Which::Tone}}))) << describe(stream);
+}
+
+QByteArray riffWithFormat(int formatTag)
+{
+    QByteArray b("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00", 20);
+    b += char(formatTag & 0xff);
+    b += char(formatTag >> 8);
+    b += QByteArray("\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00", 14);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DiskBadFile,
+    ::testing::Values(BadFile{"Missing", "-", false}, BadFile{"Empty", "", false},
+                      BadFile{"Text", "twelve o'clock\n", false},
+                      BadFile{"HeaderWithoutData", riffWithFormat(1), false},
+                      BadFile{"UnknownEncoding", riffWithFormat(0x1234) + QByteArray("data\x04\x00\x00\x00\x01\x02\x03\x04", 12), false},
+                      BadFile{"NoSamples", riffWithFormat(1) + QByteArray("data\x00\x00\x00\x00", 8), false},
+                      BadFile{"Folder", "", true}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(DiskSound, DingIsShortSoftAndSoundsThroughout)
+{
+    const Span loud = loudSpan(tone, 0);
+    EXPECT_GE(loud.length(), tone.size() * 85 / 100);
+    EXPECT_GT(peak(tone), 32767 / 10);
+    EXPECT_LT(peak(tone), 32767 / 2);
+}
+
+// ---- other WAV encodings are converted to the device format
+
+class DiskConversion : public DiskSound, public ::testing::WithParamInterface<ToneFile> {};
+
+TEST_P(DiskConversion, KeepsLengthAndPitch)
+{
+    const ToneFile &t = GetParam();
+    const QString path = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(writeToneWav(path, t));
+    EXPECT_TRUE(sound->sndPlaySoundA(path, SND_ASYNC));
+    const Pcm stream = captured();
+    const Span loud = loudSpan(stream, 64);
+    const double rate = platform::kSoundDeviceRate;
+    EXPECT_NEAR(loud.length() / rate, t.seconds, t.seconds * 0.03);
+    EXPECT_NEAR(crossingHz(stream, loud.first, loud.last, int(rate)), t.hz, t.hz * 0.03);
+    EXPECT_NEAR(peak(stream), 32767 / 2, 32767 / 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, DiskConversion,
+                         ::testing::Values(ToneFile{22050, 1, Encoding::S16, 660, 0.5},
+                                           ToneFile{48000, 2, Encoding::S16, 440, 0.4},
+                                           ToneFile{11025, 1, Encoding::U8, 330, 0.5},
+                                           ToneFile{44100, 2, Encoding::F32, 880, 0.3}),
+                         [](const auto &info) {
+                             const ToneFile &t = info.param;
+                             const char *enc = t.encoding == Encoding::U8 ? "U8" : t.encoding == Encoding::S16 ? "S16" : "F32";
+                             return std::to_string(t.rate) + "Hz" + std::to_string(t.channels) + "ch" + enc;
+                         });
+
+// ---- where a bare name is found
+
+struct Lookup {
+    const char *label;
+    bool inWorkingFolder;    // holds a 440 Hz probe
+    bool besideExecutable;   // holds an 880 Hz probe
+    double heardHz;          // 0: the ding
+};
+
+void PrintTo(const Lookup &c, std::ostream *os) { *os << c.label; }
+
+class DiskLookup : public DiskSound, public ::testing::WithParamInterface<Lookup> {
+protected:
+    void TearDown() override
+    {
+        QFile::remove(besideExe);
+        QDir::setCurrent(previousFolder);
+    }
+    const QString probe = QStringLiteral("kiro-lookup-probe.wav");
+    const QString besideExe = QCoreApplication::applicationDirPath() + QLatin1Char('/') + probe;
+    const QString previousFolder = QDir::currentPath();
+};
+
+TEST_P(DiskLookup, BareNameIsLookedForInTheWorkingFolderThenBesideTheProgram)
+{
+    QTemporaryDir working;
+    ASSERT_TRUE(working.isValid());
+    if (GetParam().inWorkingFolder) {
+        ASSERT_TRUE(writeToneWav(working.filePath(probe), {44100, 1, Encoding::S16, 440, 0.3}));
+    }
+    if (GetParam().besideExecutable) {
+        ASSERT_TRUE(writeToneWav(besideExe, {44100, 1, Encoding::S16, 880, 0.3}));
+    }
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+
+    EXPECT_TRUE(sound->sndPlaySoundA(probe, SND_ASYNC));
+    const Pcm stream = captured();
+    if (GetParam().heardHz == 0) {
+        EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, Which::Tone}}))) << describe(stream);
+    } else {
+        const Span loud = loudSpan(stream, 64);
+        EXPECT_NEAR(crossingHz(stream, loud.first, loud.last, platform::kSoundDeviceRate), GetParam().heardHz, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DiskLookup,
+                         ::testing::Values(Lookup{"WorkingFolderOnly", true, false, 440},
+                                           Lookup{"BesideProgramOnly", false, true, 880},
+                                           Lookup{"WorkingFolderWins", true, true, 440},
+                                           Lookup{"Neither", false, false, 0}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+// ---- the device, and SDL's audio thread, exist only while something plays
+
+TEST_F(DiskSound, DeviceRunsOnlyWhileASoundPlays)
+{
+    EXPECT_FALSE(platform::SdlSoundDeviceRunning()) << "made without playing";
+    EXPECT_FALSE(sdlAudioThreadAlive());
+
+    sound->sndPlaySoundA(builtSound("end.wav"), SND_ASYNC | SND_LOOP);
+    EXPECT_TRUE(platform::SdlSoundDeviceRunning());
+    EXPECT_TRUE(sdlAudioThreadAppears());
+
+    sound->sndPlaySoundA(builtSound("start.wav"), SND_ASYNC);
+    EXPECT_TRUE(waitUntilDeviceClosed()) << "still open after start.wav ended";
+    EXPECT_FALSE(sdlAudioThreadAlive());
+
+    sound->sndPlaySoundA(builtSound("start.wav"), SND_SYNC);
+    EXPECT_TRUE(waitUntilDeviceClosed()) << "still open after a synchronous play";
+    EXPECT_FALSE(sdlAudioThreadAlive());
+
+    sound->sndPlaySoundA(builtSound("end.wav"), SND_ASYNC | SND_LOOP);
+    sound->StopAll();
+    EXPECT_FALSE(platform::SdlSoundDeviceRunning()) << "StopAll leaves the device open";
+    EXPECT_FALSE(sdlAudioThreadAlive());
+}
+
+// The clock ends on SIGTERM and SIGINT by their default action; SDL must leave them alone.
+TEST_F(DiskSound, PlayingLeavesTheTerminationSignalsAlone)
+{
+    sound->sndPlaySoundA(builtSound("start.wav"), SND_ASYNC);
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+    sound->StopAll();
+}
+
+// The program may end from another thread while the window waits on the acknowledgement sound.
+TEST_F(DiskSound, StopAllFromAnotherThreadEndsASynchronousPlay)
+{
+    std::thread ending([this] {
+        pauseFor(0.3);
+        sound->StopAll();
+    });
+    EXPECT_TRUE(sound->sndPlaySoundA(builtSound("end.wav"), SND_SYNC));
+    ending.join();
+    const Pcm stream = captured();
+    EXPECT_TRUE(streamIs(stream, segments({{Part::Cut, Which::End}}))) << describe(stream);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("SDL_AUDIODRIVER", "disk");
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

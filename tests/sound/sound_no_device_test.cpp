@@ -1,0 +1,90 @@
+// The sound layer when there is no device to play on: the calls keep their timing and return.
+#include "sound_test_env.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace soundtest;
+using platform::SND_ASYNC;
+using platform::SND_LOOP;
+using platform::SND_SYNC;
+
+namespace {
+
+struct NoDevice {
+    const char *label;
+    const char *driver;
+    const char *diskFile;  // for the disk driver: where it cannot write
+};
+
+struct SyncFile {
+    const char *label;
+    const char *name;  // a built sound, or a missing one
+    std::chrono::milliseconds length;
+};
+
+void PrintTo(const NoDevice &d, std::ostream *os) { *os << d.label; }
+void PrintTo(const SyncFile &f, std::ostream *os) { *os << f.label; }
+
+class WithoutDevice : public ::testing::TestWithParam<std::tuple<NoDevice, SyncFile>> {
+protected:
+    void SetUp() override
+    {
+        const NoDevice &d = std::get<0>(GetParam());
+        qputenv("SDL_AUDIODRIVER", d.driver);
+        qputenv("SDL_DISKAUDIOFILE", d.diskFile);
+        sound = makeSound();
+    }
+    std::unique_ptr<platform::Sound> sound;
+};
+
+TEST_P(WithoutDevice, SyncPlayStillTakesTheSoundsLength)
+{
+    const SyncFile &f = std::get<1>(GetParam());
+    const auto before = Clock::now();
+    EXPECT_TRUE(sound->sndPlaySoundA(f.name, SND_SYNC));
+    EXPECT_GE(Clock::now() - before, f.length - 30ms);
+    EXPECT_FALSE(platform::SdlSoundDeviceRunning());
+}
+
+TEST_P(WithoutDevice, AsyncAndLoopReturnWithoutOpeningAnything)
+{
+    const SyncFile &f = std::get<1>(GetParam());
+    EXPECT_TRUE(sound->sndPlaySoundA(f.name, SND_ASYNC | SND_LOOP));
+    EXPECT_TRUE(sound->sndPlaySoundA(f.name, SND_ASYNC));
+    sound->StopAll();
+    EXPECT_FALSE(platform::SdlSoundDeviceRunning());
+    EXPECT_FALSE(sdlAudioThreadAlive());
+}
+
+const NoDevice devices[] = {
+    {"UnknownDriver", "nonexistent", ""},
+    {"DeviceWillNotOpen", "disk", "/nonexistent-folder/heard.raw"},
+};
+
+SyncFile syncFiles[] = {
+    {"EndWav", "end.wav", {}},  // its length is measured at start
+    {"MissingFile", "no-such-sound.wav", std::chrono::milliseconds(platform::kDefaultToneMilliseconds)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithoutDevice, ::testing::Combine(::testing::ValuesIn(devices), ::testing::ValuesIn(syncFiles)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).label) + std::get<1>(info.param).label;
+                         });
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Played by bare name, found beside the built program.
+    QDir::setCurrent(QStringLiteral(KIRO_SOUND_FILES_DIR));
+    const Pcm end = builtSamples("end.wav");
+    if (end.empty()) {
+        fprintf(stderr, "end.wav missing or not in the device format\n");
+        return 1;
+    }
+    syncFiles[0].length = lengthOf(end);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
