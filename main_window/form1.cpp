@@ -65,7 +65,6 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Cus
     setMouseTracking(true);  // the alarm is acknowledged by a move without a button held
     createControls();
     connectHandlers();
-    skipTaskbar();
 }
 
 // Created back to front, so that each control lies in front of those before it; picture boxes
@@ -133,46 +132,24 @@ xcb_atom_t Atom(xcb_connection_t *c, const char *name)
 
 }  // namespace
 
-// Qt never asks for this itself. Set before the first map, Qt keeps the atoms when it maps.
+// Qt never asks for this itself. Set on the native window before it is mapped, Qt keeps the atoms
+// when it maps. Once for each native window: a change of window flags may have made a new one.
 void Form1::skipTaskbar()
 {
     xcb_connection_t *c = X11Connection();
-    if (!c)
+    if (!c || skipTaskbarWindow == winId())
         return;
+    skipTaskbarWindow = winId();
     const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(winId()), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
                         32, 2, states);
     xcb_flush(c);
 }
 
-// Mapped with the stays-on-top flag, Qt rewrites _NET_WM_STATE and drops what skipTaskbar() put
-// there: ask the window manager again once the window is mapped.
-void Form1::askToSkipTaskbarAgain()
-{
-    xcb_connection_t *c = X11Connection();
-    if (!c)
-        return;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(winId());
-    message.type = Atom(c, "_NET_WM_STATE");
-    message.data.data32[0] = 1;  // add
-    message.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    message.data.data32[2] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
-    message.data.data32[3] = 1;  // from an ordinary application
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(c);
-}
-
 void Form1::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    if (!e->spontaneous())
-        QMetaObject::invokeMethod(this, &Form1::askToSkipTaskbarAgain, Qt::QueuedConnection);
+    skipTaskbar();  // the native window exists by now and is not mapped yet
 }
 
 void Form1::setLeft(float twips)

@@ -103,11 +103,11 @@ private:
     void createControls();
     void connectHandlers();
     void skipTaskbar();
-    void askToSkipTaskbarAgain();
     QPointF mouseTwips(const QMouseEvent *e) const;
     void AcknowledgeAlarm();  // the alarm half of Form_MouseMove
     void DragStep(float x, float y);  // the drag half of Form_MouseMove
 
+    WId skipTaskbarWindow = 0;
     float leftTwips = 105;
     float topTwips = 105;
 };

@@ -6,13 +6,19 @@
 namespace platform {
 namespace {
 
-// Changing the flag on the QWindow keeps the same native window (QWidget::setWindowFlag would
-// re-create it): Qt then asks the window manager for _NET_WM_STATE_ABOVE on the mapped window.
+// Before the first show the widget's own flag is the way: nothing is mapped yet, and Qt maps the
+// window with _NET_WM_STATE_ABOVE. Once shown, the flag goes on the QWindow, which keeps the same
+// native window (QWidget::setWindowFlag would re-create it: flicker, lost hints) and has Qt ask
+// the window manager for the change.
 class X11TopmostBand final : public TopmostBand {
 public:
     bool SetWindowPos(QWidget *window, bool topmost) override
     {
-        window->winId();
+        if (!window->isVisible()) {
+            window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+            window->show();
+            return true;
+        }
         QWindow *handle = window->windowHandle();
         if (!handle)
             return false;

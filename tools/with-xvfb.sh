@@ -12,7 +12,10 @@ rm -f "$fifo"
 export DISPLAY=":$number"
 openbox >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+# openbox announces itself before it manages new windows; a window mapped in between is never
+# shown, so wait for the last property it sets at start, and a little longer.
+for _ in $(seq 200); do xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q window && break; sleep 0.05; done
+sleep 0.3
 "$@"
 status=$?
 kill "$wm" "$xvfb" 2>/dev/null
