@@ -28,11 +28,18 @@ bool IsWritableDirectory(const QString &path)
            ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
+// Run from where it was installed, even root's settings belong in a configuration directory.
+bool IsInstallDirectory(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath() == QFileInfo(QStringLiteral(KIRO_BIN_DIR)).canonicalFilePath();
+}
+
 QString SettingsDirectory()
 {
     if (!chosenDirectory) {
         const QString appPath = platform::location().AppPath();
-        chosenDirectory = IsWritableDirectory(appPath) ? appPath : UserConfigDirectory();
+        const bool besideProgram = IsWritableDirectory(appPath) && !IsInstallDirectory(appPath);
+        chosenDirectory = besideProgram ? appPath : UserConfigDirectory();
     }
     return *chosenDirectory;
 }
