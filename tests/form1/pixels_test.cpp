@@ -67,8 +67,9 @@ TEST_F(PixelsTest, EachGlyphLightsItsSegmentsInTheLargeSlot)
             if (42 + middles[s].x() <= 43)
                 continue;  // under Picture1
             EXPECT_EQ(Lit(p), shouldLight) << "glyph " << n << " segment " << char('a' + s);
-            if (!shouldLight)
+            if (!shouldLight) {
                 EXPECT_TRUE(Dark(p)) << "glyph " << n << " segment " << char('a' + s);
+            }
         }
     }
 }
@@ -151,11 +152,13 @@ TEST_F(PixelsTest, LabelsFillTheirBoxesAndNeverOverlapAControl)
         for (const QString &caption : c.captions) {
             c.label->setCaption(caption);
             EXPECT_TRUE(QRect(0, 0, 204, 104).contains(c.label->geometry())) << caption.toStdString();
-            for (QWidget *other : controls)
-                if (other != c.label)
+            for (QWidget *other : controls) {
+                if (other != c.label) {
                     EXPECT_FALSE(c.label->geometry().intersects(other->geometry()))
                         << caption.toStdString() << " overlaps " << other->metaObject()->className() << " at "
                         << other->x() << "," << other->y();
+                }
+            }
         }
         c.label->setCaption(start);
     }

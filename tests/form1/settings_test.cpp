@@ -224,6 +224,16 @@ TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
     EXPECT_EQ(GetIniInt(QString::fromUtf8("位置"), QString::fromUtf8("よこ"), -1), 200);
 }
 
+TEST_F(SettingsTest, InstalledProgramUsesTheUserConfigDirectory)
+{
+    fakes.location.dir = QStringLiteral(KIRO_BIN_DIR);
+    if (!QDir(fakes.location.dir).exists())
+        QDir().mkpath(fakes.location.dir);
+    pressAndRelease(start());
+    EXPECT_TRUE(QFile::exists(config.filePath("kiro-clock/kiro-clock.ini")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(KIRO_BIN_DIR "/kiro-clock.ini")));
+}
+
 TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists)
 {
     WriteFile(iniPath, QString::fromUtf8("[位置]\nよこ=900\n").toUtf8());
