@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <chrono>
 
 int VbButton(Qt::MouseButton button)
 {
@@ -173,18 +174,36 @@ void ImageBox::paintEvent(QPaintEvent *)
     p.drawImage(rect(), stretchedPicture());
 }
 
-Timer::Timer(QObject *parent, int intervalMs, bool enabled) : QObject(parent)
+Timer::Timer(QObject *parent, int intervalMs, bool enabled) : QObject(parent), intervalMs(intervalMs)
 {
     timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(intervalMs);
-    connect(&timer, &QTimer::timeout, this, &Timer::Tick);
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, &Timer::fire);
     setEnabled(enabled);
 }
 
 void Timer::setEnabled(bool on)
 {
-    if (on && !timer.isActive())
-        timer.start();
-    else if (!on)
+    if (on == enabled)
+        return;
+    enabled = on;
+    if (on)
+        armForNextMultiple();
+    else
         timer.stop();
+}
+
+void Timer::armForNextMultiple()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+    const int64_t period = int64_t(intervalMs) * 1000;
+    const int64_t untilNext = period - us % period;
+    timer.start(int((untilNext + 999) / 1000));  // whole milliseconds, never early
+}
+
+void Timer::fire()
+{
+    armForNextMultiple();
+    emit Tick();
 }

@@ -101,16 +101,23 @@ private:
     QHash<qint64, QImage> stretched;
 };
 
+// Ticks on the wall clock's multiples of its interval, so that a clock face drawn on a tick changes
+// within a millisecond or so of the true second, not up to a whole interval later.
 class Timer : public QObject {
     Q_OBJECT
 public:
     Timer(QObject *parent, int intervalMs, bool enabled);
-    bool Enabled() const { return timer.isActive(); }
+    bool Enabled() const { return enabled; }
     void setEnabled(bool on);
 
 signals:
     void Tick();
 
 private:
+    void armForNextMultiple();
+    void fire();
+
     QTimer timer;
+    int intervalMs;
+    bool enabled = false;
 };
