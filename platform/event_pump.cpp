@@ -7,8 +7,8 @@
 namespace platform {
 namespace {
 
-// Delivers what is pending; when nothing is, sleeps until an event arrives or the tick counter
-// reaches its next hundredth, so that a run loop on top of it neither spins nor misses a hundredth.
+// Delivers what is pending; then sleeps until an event arrives or the tick counter reaches its next
+// hundredth, whichever comes first, so that a run loop on top of it neither spins nor misses one.
 class QtEventPump final : public EventPump {
 public:
     explicit QtEventPump(TickCounter *ticks) : ticks(ticks)
@@ -19,11 +19,12 @@ public:
 
     void DoEvents() override
     {
-        const int untilNextHundredth = int(10 - ticks->GetTickCount() % 10);
-        wake.start(untilNextHundredth);
+        // The repaint of what the pass just drew is pending: deliver it first, or it would cut the
+        // sleep short and the loop would make two passes a hundredth.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        wake.start(int(10 - ticks->GetTickCount() % 10));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         wake.stop();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
 private:
