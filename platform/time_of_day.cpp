@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <time.h>
 
 namespace platform {
 namespace {
@@ -13,9 +14,12 @@ public:
     int Second() override { return std::min(now().tm_sec, 59); }  // a leap second shows as :59
 
 private:
+    // Not std::time(): it reads the coarse clock, which turns the second up to a scheduler tick late.
     static std::tm now()
     {
-        std::time_t t = std::time(nullptr);
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        const std::time_t t = ts.tv_sec;
         std::tm local{};
         localtime_r(&t, &local);
         return local;
