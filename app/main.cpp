@@ -45,6 +45,11 @@ int main(int argc, char **argv)
 {
     if (!ChooseWindowSystem())
         return 1;
+    // The face is tiny: a plain image upload costs nothing, while a shared-memory one makes the X
+    // server send a completion event that wakes us once more for every repaint, 100 times a second
+    // during a run.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication app(argc, argv);
     Main();
