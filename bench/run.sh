@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# bench/run.sh [--quick]: builds a Release binary (build-bench) and an ASan+UBSan one
+# (build-bench-asan), measures both against xclock -digital -update 1 under one private Xvfb with
+# openbox, and prints one table. Figures are printed, never asserted: the machine may be busy.
+#   --quick   short windows (about 3 minutes); without it, the full run (about 35 minutes)
+#   --no-endurance   leaves out the two endurance rows (for quick turns while tuning)
+#   --smoke --binary B --sounds DIR --tools DIR
+#             a few seconds only, with binaries built elsewhere (the CTest smoke test)
+set -u
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BENCH=$ROOT/bench
+MODE=full
+BIN="" SOUNDS="" TOOLS=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) MODE=quick ;;
+    --no-endurance) export NO_ENDURANCE=1 ;;
+    --smoke) MODE=smoke ;;
+    --binary) BIN=$2; shift ;;
+    --sounds) SOUNDS=$2; shift ;;
+    --tools) TOOLS=$2; shift ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown argument $1 (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+# Absolute, since the session runs from other folders.
+for v in BIN SOUNDS TOOLS; do [ -n "${!v}" ] && printf -v "$v" %s "$(realpath "${!v}")"; done
+
+for tool in Xvfb openbox xdotool xclock cmake; do
+  command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing; run tools/install-deps.sh" >&2; exit 1; }
+done
+
+began=$(date +%s)
+stamp=$(date +%Y%m%d-%H%M%S)
+OUT=$BENCH/out/$stamp-$MODE
+# The smoke test keeps only its last run.
+[ "$MODE" = smoke ] && { OUT=${TMPDIR:-/tmp}/kiro-bench-smoke; rm -rf "$OUT"; }
+mkdir -p "$OUT/raw"
+JOBS=$(nproc)
+
+build() {
+  echo "[bench] building: Release in build-bench, ASan+UBSan in build-bench-asan (log: $OUT/build.log)" >&2
+  {
+    cmake -S "$ROOT" -B "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build "$ROOT/build-bench" -j "$JOBS" --target kiro-clock kiro_sounds &&
+    cmake -S "$BENCH" -B "$ROOT/build-bench/bench-tools" -DCMAKE_BUILD_TYPE=Release \
+      -DKIRO_CORE_LIBRARY="$ROOT/build-bench/libkiro_core.a" &&
+    cmake --build "$ROOT/build-bench/bench-tools" -j "$JOBS" &&
+    if [ -z "${NO_ENDURANCE:-}" ]; then
+      cmake -S "$ROOT" -B "$ROOT/build-bench-asan" -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON &&
+      cmake --build "$ROOT/build-bench-asan" -j "$JOBS" --target kiro-clock
+    fi
+  } > "$OUT/build.log" 2>&1 || { tail -30 "$OUT/build.log" >&2; echo "run.sh: build failed" >&2; exit 1; }
+  BIN=$ROOT/build-bench/kiro-clock
+  SOUNDS=$ROOT/build-bench
+  TOOLS=$ROOT/build-bench/bench-tools
+  ASAN_BIN=$ROOT/build-bench-asan/kiro-clock
+}
+
+if [ "$MODE" = smoke ]; then
+  [ -x "$BIN" ] && [ -d "$SOUNDS" ] && [ -x "$TOOLS/kiro-bench-x" ] ||
+    { echo "run.sh: --smoke needs --binary, --sounds and --tools" >&2; exit 2; }
+  ASAN_BIN=$BIN
+else
+  pkg-config --exists xcb-damage || { echo "run.sh: libxcb-damage0-dev is missing; run tools/install-deps.sh" >&2; exit 1; }
+  build
+fi
+
+RUN_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kiro-bench.XXXXXX")
+trap 'rm -rf "$RUN_TMP"' EXIT
+RESULTS=$OUT/results.txt
+: > "$RESULTS"
+echo "[bench] $MODE run under a private Xvfb with openbox (raw data: $OUT)" >&2
+MODE=$MODE BIN=$BIN SOUNDS=$SOUNDS ASAN_BIN=$ASAN_BIN BENCH_X=$TOOLS/kiro-bench-x BENCH_FACE=$TOOLS/kiro-bench-face \
+  RAW=$OUT/raw RESULTS=$RESULTS RUN_TMP=$RUN_TMP \
+  bash "$ROOT/tools/with-xvfb.sh" bash "$BENCH/session.sh" 2> >(tee "$OUT/session.log" >&2)
+session_status=$?
+sleep 0.1  # the tee above has written its last line
+
+# ---------------------------------------------------------------------------------------- table
+declare -A R
+while IFS='=' read -r k v; do [ -n "$k" ] && R[$k]=$v; done < "$RESULTS"
+get() { local v=${R[$1]:-}; echo "${v:-}"; }
+num() { [[ $1 =~ ^-?[0-9]+(\.[0-9]+)?$ ]]; }
+ratio() { num "$1" && num "$2" && awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "x%.2f", a / b; else print "-"}' || echo "-"; }
+# verdict VALUE LIMIT: "met" when VALUE <= LIMIT.
+verdict() { num "$1" || { echo "no figure"; return; }; awk -v a="$1" -v b="$2" 'BEGIN {print (a <= b ? "met" : "MISSED")}'; }
+mb() { num "$1" && awk -v k="$1" 'BEGIN {printf "%.1f MB", k / 1024}' || echo "-"; }
+pct() { num "$1" && printf '%.2f %%' "$1" || echo "-"; }
+# A process CPU figure with its finer schedstat twin: "0.50 % (sched 0.43 %)".
+cpu() { printf '%s (sched %s)' "$(pct "$(get "$1.cpu")")" "$(pct "$(get "$1.cpu_sched")")"; }
+
+rows=()
+row() { rows+=("$1|$2|$3|$4|$5|$6"); }
+spread() { num "$(get "$1_min")" && printf ' (%s-%s over %s s windows)' "$(get "$1_min")" "$(get "$1_max")" "$2"; }
+step_s() { case $MODE in full) echo 10 ;; quick) echo 2 ;; *) echo 5 ;; esac; }
+
+if [ -n "$(get clock.ours.cpu)" ]; then
+  row "CPU, clock mode, $(printf '%.0f' "$(get clock.ours.seconds)") s: process" \
+    "$(cpu clock.ours)$(spread clock.ours.cpu "$(step_s)")" "$(cpu clock.peer)" \
+    "$(ratio "$(get clock.ours.cpu)" "$(get clock.peer.cpu)")" "<= 0.5 %" "$(verdict "$(get clock.ours.cpu)" 0.5)"
+  row "CPU, clock mode: X server share" "$(pct "$(get clock.ours.x)")$(spread clock.ours.x "$(step_s)")" \
+    "$(pct "$(get clock.peer.x)")" "$(ratio "$(get clock.ours.x)" "$(get clock.peer.x)")" "-" "-"
+fi
+if [ -n "$(get run.ours.cpu)" ]; then
+  row "CPU, stopwatch run, $(printf '%.0f' "$(get run.ours.seconds)") s: process" \
+    "$(cpu run.ours)$(spread run.ours.cpu "$(step_s)")" "n/a (no stopwatch)" "-" "<= 2 %" \
+    "$(verdict "$(get run.ours.cpu)" 2)"
+  row "CPU, stopwatch run: X server share" "$(pct "$(get run.ours.x)")$(spread run.ours.x "$(step_s)")" \
+    "n/a" "-" "-" "-"
+  fps=$(get run.fps)
+  row "face changes per second, stopwatch run" "${fps:--}/s (last face $(get run.face))" "n/a" "-" \
+    "100/s, one per hundredth" "$(num "$fps" && awk -v f="$fps" 'BEGIN {print (f >= 95 ? "met" : "MISSED")}' || echo "no figure")"
+fi
+if [ -n "$(get clock.ours.wake)" ]; then
+  row "wakeups per second, idle (clock mode)" "$(get clock.ours.wake)/s" "$(get clock.peer.wake)/s" \
+    "$(ratio "$(get clock.ours.wake)" "$(get clock.peer.wake)")" "-" "-"
+fi
+if [ -n "$(get run.ours.wake)" ]; then
+  row "wakeups per second, stopwatch running" "$(get run.ours.wake)/s" "n/a" "-" "-" "-"
+fi
+if [ -n "$(get start.ours)" ]; then
+  row "start to mapped window, median of $(get start.ours.n)" \
+    "$(get start.ours) ms ($(get start.ours.min)-$(get start.ours.max))" \
+    "$(get start.peer) ms ($(get start.peer.min)-$(get start.peer.max))" \
+    "$(ratio "$(get start.ours)" "$(get start.peer)")" "<= 150 ms" "$(verdict "$(get start.ours)" 150)"
+fi
+if [ -n "$(get clock.ours.hwm_kb)" ]; then
+  hwm=$(get clock.ours.hwm_kb); rh=$(get run.ours.hwm_kb)
+  num "$rh" && [ "$rh" -gt "$hwm" ] && hwm=$rh
+  row "peak memory (VmHWM)" "$(mb "$hwm")" "$(mb "$(get clock.peer.hwm_kb)")" \
+    "$(ratio "$hwm" "$(get clock.peer.hwm_kb)")" "<= 45 MB" "$(verdict "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" 45)"
+fi
+if [ -n "$(get flip.ours.n)" ]; then
+  flipcell() {
+    [ "$(get "flip.$1.n")" -gt 0 ] 2>/dev/null || { echo "no flip seen in $(printf '%.0f' "$(get clock.$1.seconds)") s"; return; }
+    echo "$(get "flip.$1") ms median, $(get "flip.$1.worst") worst, $(get "flip.$1.best") best (n=$(get "flip.$1.n"))"
+  }
+  lagv=$(verdict "$(get flip.ours.worst)" 10)
+  [ "$(get flip.ours.n)" = 0 ] && lagv=MISSED
+  row "second-flip lag (seconds digit vs true second)" "$(flipcell ours)" "$(flipcell peer)" \
+    "$(ratio "$(get flip.ours)" "$(get flip.peer)")" "<= 10 ms" "$lagv"
+fi
+if [ -n "$(get alarm.preset)" ]; then
+  if num "$(get alarm.late)"; then
+    cell="$(get alarm.late) ms +- $(get alarm.tick_pm_ms) ($(get alarm.how)); bytes visible in the file at $(get alarm.seen) ms; face showed the end at $(get alarm.face_late) ms"
+  else
+    cell="no end.wav bytes seen (preset face $(get alarm.preset))"
+  fi
+  row "alarm lateness, 00:05 countdown, end tick to first end.wav bytes" "$cell" "n/a" "-" "<= 15 ms" \
+    "$(verdict "$(get alarm.late)" 15)"
+fi
+if [ -n "$(get rnd.alive)" ]; then
+  ok=met
+  [ "$(get rnd.alive)" = yes ] && [ "$(get rnd.maps)" = yes ] && [ "$(get rnd.face_after_tm)" = "00 00 00" ] &&
+    [ "$(get rnd.sanitizer_reports)" = 0 ] && [ "$(get rnd.face_valid)" = yes ] || ok=MISSED
+  row "endurance: random input, ASan+UBSan build" \
+    "$(get rnd.actions) actions; alive $(get rnd.alive), maps $(get rnd.maps), face after TM '$(get rnd.face_after_tm)', valid face $(get rnd.face_valid), sanitizer reports $(get rnd.sanitizer_reports)" \
+    "n/a" "-" "no crash, TM shows 00 00 00" "$ok"
+fi
+if [ -n "$(get sw.alive)" ]; then
+  drift=$(get sw.drift_ms)
+  row "endurance: stopwatch run, $(get sw.elapsed_s) s" \
+    "face minus true elapsed: $(get sw.offset_first_ms) ms at start, $(get sw.offset_last_ms) ms at end, drift ${drift} ms; last face $(get sw.face_end)" \
+    "n/a" "-" "no drift (within 20 ms)" \
+    "$(num "$drift" && awk -v d="$drift" 'BEGIN {print (d <= 20 && d >= -20 ? "met" : "MISSED")}' || echo "MISSED (face unreadable)")"
+  row "endurance: VmRSS, stopwatch start -> end" "$(mb "$(get sw.rss_start_kb)") -> $(mb "$(get sw.rss_end_kb)")" \
+    "n/a" "-" "no growth" \
+    "$(num "$(get sw.rss_end_kb)" && awk -v a="$(get sw.rss_start_kb)" -v b="$(get sw.rss_end_kb)" 'BEGIN {print (b - a <= 1024 ? "met" : "MISSED")}' || echo "no figure")"
+fi
+
+mem=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
+echo
+echo "KIRO-CLOCK benchmark, $MODE mode, $(date '+%Y-%m-%d %H:%M %Z'), $(nproc) CPUs, $mem, load $(cut -d' ' -f1-3 /proc/loadavg), took $(( $(date +%s) - began )) s"
+echo "peer: xclock -digital -update 1 in the same Xvfb; CPU as % of one core; raw data in $OUT"
+{
+  echo "measure|ours|peer (xclock)|ours/peer|target|verdict"
+  echo "---|---|---|---|---|---"
+  printf '%s\n' "${rows[@]}"
+} | awk -F'|' '
+  {n = NR; for (i = 1; i <= NF; i++) {c[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i)}; nf = NF}
+  END {
+    for (r = 1; r <= n; r++) {
+      line = "|"
+      for (i = 1; i <= nf; i++) {
+        v = c[r, i]
+        if (r == 2) { v = ""; while (length(v) < w[i]) v = v "-" }
+        line = line " " sprintf("%-" w[i] "s", v) " |"
+      }
+      print line
+    }
+  }' | tee "$OUT/table.md"
+[ "$session_status" -eq 0 ] || { echo "run.sh: the session ended with status $session_status" >&2; exit 1; }
+[ ${#rows[@]} -gt 0 ] || { echo "run.sh: nothing was measured" >&2; exit 1; }
+exit 0

@@ -1,0 +1,294 @@
+#!/usr/bin/env bash
+# The measurements, run by run.sh inside one private Xvfb with openbox. Writes key=value lines to
+# $RESULTS and raw logs to $RAW; run.sh prints the table from them.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+
+: "${MODE:?}" "${BIN:?}" "${SOUNDS:?}" "${BENCH_X:?}" "${BENCH_FACE:?}" "${RAW:?}" "${RESULTS:?}" "${RUN_TMP:?}"
+mkdir -p "$RUN_TMP/xdg" && chmod 700 "$RUN_TMP/xdg"
+trap stop_started EXIT
+
+case $MODE in
+  full)  CPU_S=60; CPU_STEP=10; STARTS=10; RANDOM_S=600; SW_S=1800; SW_STEP=300 ;;
+  quick) CPU_S=10; CPU_STEP=2;  STARTS=10; RANDOM_S=60;  SW_S=120;  SW_STEP=30 ;;
+  smoke) CPU_S=5;  CPU_STEP=5;  STARTS=1 ;;
+esac
+result mode "$MODE"
+
+# The X server is a child of with-xvfb.sh, our parent; older versions of it left a lock file.
+XVFB_PID=$(pgrep -P "$PPID" -x Xvfb | head -1)
+[ -n "$XVFB_PID" ] || XVFB_PID=$(tr -d " \n" < "/tmp/.X${DISPLAY#:}-lock" 2>/dev/null)
+[ -n "$XVFB_PID" ] && alive "$XVFB_PID" || { echo "session: cannot find the X server's process" >&2; exit 1; }
+"$BENCH_X" wmready 15 || exit 1
+xdotool mousemove 1270 790  # the pointer away from where windows appear
+
+log() { printf '[bench %s] %s\n' "$(date +%T)" "$*" >&2; }
+
+# --- start to mapped window ---------------------------------------------------------------------
+start_times() {
+  local who=$1 dir i
+  : > "$RAW/start.$who"
+  [ "$who" = ours ] && dir=$(new_appdir "$BIN" "$SOUNDS")
+  for ((i = 0; i < STARTS; i++)); do
+    if [ "$who" = ours ]; then launch_ours "$dir" || continue; else launch_peer || continue; fi
+    echo "$START_MS" >> "$RAW/start.$who"
+    stop_pid "$PID"
+    sleep 0.2
+  done
+  read -r med lo hi n < <(stats < "$RAW/start.$who")
+  result "start.$who" "$med"; result "start.$who.min" "$lo"; result "start.$who.max" "$hi"; result "start.$who.n" "$n"
+}
+log "start to mapped window, $STARTS starts each"
+start_times ours
+start_times peer
+
+# --- clock mode: CPU, wakeups, memory, and the seconds flip watched meanwhile --------------------
+clock_run() {
+  local who=$1 rect
+  if [ "$who" = ours ]; then launch_ours "$(new_appdir "$BIN" "$SOUNDS")" || return 1; rect="138 36 18 29"
+  else launch_peer || return 1; rect="0 0 0 0"; fi
+  sleep 2  # past start-up work
+  [ "$MODE" = smoke ] || damage_start "$WIN" "$((CPU_S + 1))" "$RAW/flip.$who.damage"
+  measure_window "$PID" "$CPU_S" "$CPU_STEP" "clock.$who"
+  [ "$MODE" = smoke ] || {
+    wait "$DAMAGE_PID"
+    # shellcheck disable=SC2086
+    flip_lags "$RAW/flip.$who.damage" $rect > "$RAW/flip.$who"
+    read -r med lo hi n < <(stats < "$RAW/flip.$who")
+    result "flip.$who" "$med"; result "flip.$who.worst" "$hi"; result "flip.$who.best" "$lo"; result "flip.$who.n" "$n"
+  }
+  [ "$who" = ours ] && { read_face "$WIN" "$RAW/clock.ours.png"; result clock.ours.face "$FACE"; }
+  stop_pid "$PID"
+}
+log "clock mode, ${CPU_S} s each: ours, then xclock -digital -update 1"
+clock_run ours
+clock_run peer
+
+[ "$MODE" = smoke ] && exit 0
+
+# --- stopwatch run: CPU, wakeups, face changes per second ----------------------------------------
+log "stopwatch run, ${CPU_S} s"
+if launch_ours "$(new_appdir "$BIN" "$SOUNDS")"; then
+  sleep 1
+  # shellcheck disable=SC2086
+  click "$WIN" $P_TM; sleep 0.3
+  # shellcheck disable=SC2086
+  click "$WIN" $P_START
+  sleep 2  # start.wav has played and its device closed again
+  damage_start "$WIN" "$((CPU_S + 1))" "$RAW/run.damage"
+  measure_window "$PID" "$CPU_S" "$CPU_STEP" "run.ours"
+  wait "$DAMAGE_PID"
+  result run.fps "$(frames_per_second "$RAW/run.damage" 138 36 18 29)"
+  read_face "$WIN" "$RAW/run.ours.png"; result run.face "$FACE"
+  stop_pid "$PID"
+fi
+
+# --- alarm lateness -----------------------------------------------------------------------------
+# A 00:05 countdown with SDL's disk driver; a watcher stamps every size change of the driver's file.
+# The end tick is 5 s after the START click is handled: later than our XTEST release, earlier than
+# the moment SDL creates the file for start.wav (the click handler plays it right after taking the
+# tick). When the countdown ends the driver reopens (empties) the file and its first chunk holds
+# the first end.wav samples; the bytes show in the file size only once SDL's buffered writer has
+# flushed, so that later moment is printed too. If the device stayed open instead, the end.wav
+# bytes are found by content after the silence.
+log "alarm lateness, a 00:05 countdown"
+alarm() {
+  local dir audio b0 b1 n
+  dir=$(new_appdir "$BIN" "$SOUNDS"); audio="$dir/audio.raw"
+  launch_ours "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" || return 1
+  sleep 1
+  # shellcheck disable=SC2086
+  click "$WIN" $P_TM; sleep 0.3
+  for n in 1 2 3 4 5; do
+    # shellcheck disable=SC2086
+    click "$WIN" $P_PIC5; sleep 0.15
+  done
+  read_face "$WIN"; result alarm.preset "$FACE"
+  damage_start "$WIN" 9 "$RAW/alarm.damage" --watch "$audio" || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$WIN" $P_START mousedown 1; sleep 0.1
+  release_now
+  b0=$REL0; b1=$REL1
+  wait "$DAMAGE_PID"
+  cp "$audio" "$RAW/alarm.audio.raw" 2>/dev/null
+  stop_pid "$PID"
+  result alarm.click_bracket_ms "$(awk -v a="$b0" -v b="$b1" 'BEGIN {printf "%.2f", (b - a) / 1e6}')"
+  # t_open: start.wav's file appears; t_reopen: emptied after the end; t_seen: its first bytes show.
+  local times
+  times=$(awk -v b0="$b0" '
+    $1 != "F" {next}
+    open == "" && $2 > b0 && $4 >= 0 {open = $2}
+    $2 > b0 + 4000e6 && reopen == "" && prev > 0 && $4 < prev {reopen = $2}
+    $2 > b0 + 4000e6 && seen == "" && $4 > 0 && (reopen != "" || $4 > prev) {seen = $2; grew = (reopen == "")}
+    {prev = $4}
+    END {print (open == "" ? "-" : open), (reopen == "" ? "-" : reopen), (seen == "" ? "-" : seen), grew + 0}' "$RAW/alarm.damage")
+  local t_open t_reopen t_seen grew
+  read -r t_open t_reopen t_seen grew <<<"$times"
+  [ "$t_open" != - ] || { result alarm.how "start.wav never reached the driver"; return 0; }
+  # The end tick, as the middle of what bounds it, and how far either bound lies.
+  local tick half
+  tick=$(awk -v a="$b0" -v b="$t_open" 'BEGIN {printf "%.0f", (a + b) / 2 + 5000e6}')
+  half=$(awk -v a="$b0" -v b="$t_open" 'BEGIN {printf "%.1f", (b - a) / 2e6}')
+  result alarm.tick_pm_ms "$half"
+  ms_after_tick() { awk -v t="$1" -v k="$tick" 'BEGIN {printf "%.1f", (t - k) / 1e6}'; }
+  if [ "$t_reopen" != - ]; then
+    # The first chunk after the reopen starts with end.wav (its first loud sample within 2 KB).
+    local at
+    at=$(od -An -v -t d2 -w2 "$RAW/alarm.audio.raw" | awk '$1 > 300 || $1 < -300 {print (NR - 1) * 2; exit}')
+    result alarm.how "device reopened, first loud end.wav sample at byte ${at:-none}"
+    result alarm.late "$(ms_after_tick "$t_reopen")"
+  elif [ "$t_seen" != - ]; then
+    # The device stayed open: the file holds start.wav, silence, end.wav; find end.wav by content.
+    local size at
+    size=$(awk -v t="$t_seen" '$1 == "F" && $2 < t {s = $4} END {print s + 0}' "$RAW/alarm.damage")
+    at=$(od -An -v -t d2 -w2 "$RAW/alarm.audio.raw" | awk -v skip="$((size / 2))" 'NR > skip && ($1 > 300 || $1 < -300) {print (NR - 1) * 2; exit}')
+    t_seen=$(awk -v at="${at:-0}" '$1 == "F" && $4 > at {print $2; exit}' "$RAW/alarm.damage")
+    result alarm.how "device stayed open, end.wav found at byte ${at:-none}"
+    result alarm.late "$(ms_after_tick "$t_seen")"
+  fi
+  [ "$t_seen" != - ] && result alarm.seen "$(ms_after_tick "$t_seen")"
+  # When the face showed the end: STOP goes and START comes back (damage touching those labels).
+  local end_face
+  end_face=$(awk -v b0="$b0" '$1 == "D" && $2 > b0 + 4000e6 && $5 < 83 && $5 + $7 > 72 && $4 < 143 && $4 + $6 > 66 {print $2; exit}' "$RAW/alarm.damage")
+  [ -n "$end_face" ] && result alarm.face_late "$(ms_after_tick "$end_face")"
+}
+alarm
+
+[ -n "${NO_ENDURANCE:-}" ] && exit 0
+
+# --- endurance: random input on the sanitizer build, and a long stopwatch run, side by side -----
+# The stopwatch window sits far from where the random input goes, and the random window is put
+# back whenever a drag takes it too far.
+log "endurance: ${RANDOM_S} s of random input (ASan+UBSan) beside a ${SW_S} s stopwatch run"
+stopwatch_endurance() {
+  local dir b0 b1 click_ns t ms
+  dir=$(new_appdir "$BIN" "$SOUNDS")
+  launch_ours "$dir" || return 1
+  local win=$WIN pid=$PID
+  xdotool windowmove "$win" 900 600; sleep 0.5
+  # shellcheck disable=SC2086
+  click "$win" $P_TM; sleep 0.3
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$win" $P_START mousedown 1; sleep 0.05
+  release_now
+  b0=$REL0; b1=$REL1
+  xdotool mousemove 1270 790
+  click_ns=$(( (b0 + b1) / 2 ))
+  sleep 2
+  result sw.rss_start_kb "$(status_kb "$pid" VmRSS)"
+  : > "$RAW/sw.samples"
+  local deadline=$(( $(date +%s) + SW_S ))
+  while :; do
+    read_face "$win"
+    t=$(( (FACE_T0 + FACE_T1) / 2 ))
+    if ms=$(face_ms "$FACE"); then
+      echo "$(( (t - click_ns) / 1000000 )) $ms $(( ms - (t - click_ns) / 1000000 )) $FACE" >> "$RAW/sw.samples"
+    else
+      echo "$(( (t - click_ns) / 1000000 )) ? ? $FACE" >> "$RAW/sw.samples"
+    fi
+    [ "$(date +%s)" -ge "$deadline" ] && break
+    alive "$pid" || break
+    sleep "$(( SW_STEP < deadline - $(date +%s) ? SW_STEP : deadline - $(date +%s) ))"
+  done
+  result sw.rss_end_kb "$(status_kb "$pid" VmRSS)"
+  result sw.alive "$(alive "$pid" && echo yes || echo no)"
+  result sw.elapsed_s "$(awk 'END {printf "%.0f", $1 / 1000}' "$RAW/sw.samples")"
+  result sw.face_end "$(awk 'END {print $4, $5, $6}' "$RAW/sw.samples")"
+  # Offset of the face from true elapsed time, first and last sample, and its change (the drift).
+  result sw.offset_first_ms "$(awk 'NR == 1 {print $3}' "$RAW/sw.samples")"
+  result sw.offset_last_ms "$(awk 'END {print $3}' "$RAW/sw.samples")"
+  result sw.drift_ms "$(awk '$3 != "?" {if (n++ == 0) f = $3; l = $3} END {if (n < 2) print "nan"; else print l - f}' "$RAW/sw.samples")"
+  stop_pid "$pid"
+}
+
+random_endurance() {
+  local dir pid win deadline actions=0 r
+  dir=$(new_appdir "$ASAN_BIN" "$SOUNDS")
+  launch_ours "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 || { result rnd.alive "no window"; return 1; }
+  pid=$PID; win=$WIN
+  xdotool windowmove "$win" 150 150
+  RANDOM=20240601
+  local keys=(a b x z 1 0 space Return Escape BackSpace Tab Up Down Left Right Home End F2 shift+a ctrl+a Delete)
+  local labels=("$P_CL" "$P_TM" "$P_START" "$P_STOP" "$P_TOP" "$P_START" "$P_STOP" "$P_TM")
+  local digits=("$P_PIC1" "$P_PIC2" "$P_PIC4" "$P_PIC5")
+  # A point on the window anywhere but the EXIT label (162,75 27x11, with a margin).
+  rnd_point() {
+    local x y
+    while :; do
+      x=$(( RANDOM % 204 )); y=$(( RANDOM % 104 ))
+      (( x >= 156 && x <= 194 && y >= 70 && y <= 90 )) || break
+    done
+    echo "$x $y"
+  }
+  keep_in_place() {
+    local X Y
+    eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null | grep -E '^[XY]=')"
+    if [ -z "${X:-}" ] || (( X < 0 || Y < 0 || X > 500 || Y > 400 )); then xdotool windowmove "$win" 150 150; fi
+  }
+  deadline=$(( $(date +%s) + RANDOM_S ))
+  : > "$RAW/rnd.actions"
+  while [ "$(date +%s)" -lt "$deadline" ] && alive "$pid"; do
+    r=$(( RANDOM % 100 ))
+    local p b cmd
+    if (( r < 28 )); then
+      p=${labels[RANDOM % ${#labels[@]}]}; cmd="mousemove --window $win $p click 1"
+    elif (( r < 44 )); then
+      p=${digits[RANDOM % ${#digits[@]}]}; b=$(( RANDOM % 3 == 0 ? 3 : 1 ))
+      cmd="mousemove --window $win $p click --repeat $(( RANDOM % 3 + 1 )) --delay 30 $b"
+    elif (( r < 54 )); then
+      cmd="windowfocus $win key ${keys[RANDOM % ${#keys[@]}]}"
+    elif (( r < 64 )); then
+      p=$(rnd_point); b=$(( RANDOM % 4 == 0 ? 3 : 1 ))
+      cmd="mousemove --window $win $p mousedown $b mousemove_relative -- $(( RANDOM % 9 - 4 )) $(( RANDOM % 9 - 4 )) mousemove_relative -- $(( RANDOM % 81 - 40 )) $(( RANDOM % 61 - 30 )) mouseup $b"
+    elif (( r < 74 )); then
+      p=$(rnd_point)
+      local b1=$(( RANDOM % 3 + 1 )) b2=$(( RANDOM % 3 + 1 ))
+      if (( RANDOM % 2 )); then cmd="mousemove --window $win $p mousedown $b1 mousedown $b2 mouseup $b1 mouseup $b2"
+      else cmd="mousemove --window $win $p mousedown $b1 mousedown $b2 mouseup $b2 mouseup $b1"; fi
+    elif (( r < 84 )); then
+      p=$(rnd_point); cmd="mousemove --window $win $p click --repeat $(( RANDOM % 2 + 1 )) --delay 40 $(( RANDOM % 5 + 1 ))"
+    elif (( r < 96 )); then
+      p=$(rnd_point); cmd="mousemove --window $win $p"
+    else
+      cmd="sleep 0.5"
+    fi
+    echo "$cmd" >> "$RAW/rnd.actions"
+    # shellcheck disable=SC2086
+    xdotool $cmd 2>> "$RAW/rnd.xdotool.err"
+    actions=$((actions + 1))
+    (( r >= 54 && r < 64 )) && keep_in_place
+    sleep "0.0$(( RANDOM % 8 ))"
+  done
+  result rnd.actions "$actions"
+  result rnd.alive "$(alive "$pid" && echo yes || echo no)"
+  if alive "$pid"; then
+    # Responsive: the window still maps, and after stopping whatever runs, TM shows 00 00 00.
+    local maps
+    maps=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -cx "$win")
+    result rnd.maps "$([ "$maps" -ge 1 ] && echo yes || echo no)"
+    xdotool windowmove "$win" 150 150; sleep 0.3
+    # shellcheck disable=SC2086
+    { click "$win" $P_STOP; sleep 0.4; click "$win" $P_CL; sleep 0.4; click "$win" $P_TM; }
+    local tries
+    for tries in 1 2 3 4 5 6; do
+      sleep 0.5
+      read_face "$win" "$RAW/rnd.end.png"
+      [ "$FACE" = "00 00 00" ] && break
+    done
+    result rnd.face_after_tm "$FACE"
+    result rnd.face_valid "$([ "$FACE_OK" = 0 ] && echo yes || echo no)"
+    stop_pid "$pid"
+  fi
+  cp "$dir/stderr.log" "$RAW/rnd.stderr.log"
+  result rnd.sanitizer_reports "$(grep -cE 'ERROR: AddressSanitizer|runtime error:|SUMMARY: (Address|Undefined)' "$dir/stderr.log")"
+}
+
+stopwatch_endurance &
+sw_job=$!
+sleep 4  # the stopwatch window is in its corner and running
+random_endurance
+wait "$sw_job"
+exit 0

@@ -1,0 +1,23 @@
+# The benchmark's probes. bench/CMakeLists.txt includes this against an imported kiro_core,
+# tests/bench_smoke against the project's own target.
+if(NOT TARGET kiro-bench-x)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(KIRO_BENCH_XCB REQUIRED IMPORTED_TARGET xcb)
+  # Damage watching and XTEST are optional: without their headers the smoke test still builds.
+  pkg_check_modules(KIRO_BENCH_XCB_DAMAGE QUIET IMPORTED_TARGET xcb-damage)
+
+  add_executable(kiro-bench-x ${CMAKE_CURRENT_LIST_DIR}/xwatch.cpp)
+  target_link_libraries(kiro-bench-x PRIVATE PkgConfig::KIRO_BENCH_XCB)
+  if(KIRO_BENCH_XCB_DAMAGE_FOUND)
+    target_link_libraries(kiro-bench-x PRIVATE PkgConfig::KIRO_BENCH_XCB_DAMAGE)
+    target_compile_definitions(kiro-bench-x PRIVATE KIRO_BENCH_DAMAGE)
+  endif()
+  pkg_check_modules(KIRO_BENCH_XCB_XTEST QUIET IMPORTED_TARGET xcb-xtest)
+  if(KIRO_BENCH_XCB_XTEST_FOUND)
+    target_link_libraries(kiro-bench-x PRIVATE PkgConfig::KIRO_BENCH_XCB_XTEST)
+    target_compile_definitions(kiro-bench-x PRIVATE KIRO_BENCH_XTEST)
+  endif()
+
+  add_executable(kiro-bench-face ${CMAKE_CURRENT_LIST_DIR}/face.cpp)
+  target_link_libraries(kiro-bench-face PRIVATE kiro_core PkgConfig::KIRO_BENCH_XCB)
+endif()
