@@ -30,6 +30,9 @@ class EventPump {
 public:
     virtual ~EventPump() = default;
     virtual void DoEvents() = 0;
+    // Where in each hundredth the sleep ends: the tick counter's value mod 10. A run sets it just
+    // after the moment its face changes, so that timer jitter never makes it skip a hundredth.
+    virtual void SetWakePhase(int tickMod10) { (void)tickMod10; }
 };
 
 // Sound flags, as the old multimedia API numbered them.

@@ -21,8 +21,15 @@ void DrawFace(Form1 &f, int64_t t)
     f.DrawTimer(face.minutes, face.seconds, face.hundredths);
 }
 
+// The face changes when t mod 10 ms reaches 5 (the hundredths round to nearest); wake 2 ms later.
+void PaceTheFace(int64_t baseTick)
+{
+    platform::eventPump().SetWakePhase(int(((baseTick + 7) % 10 + 10) % 10));
+}
+
 void CountUp(Form1 &f)
 {
+    PaceTheFace(f.BaseTick);
     do {
         DrawFace(f, platform::tickCounter().GetTickCount() - f.BaseTick);
         platform::eventPump().DoEvents();
@@ -45,6 +52,7 @@ void RunOut(Form1 &f)
 void CountDown(Form1 &f)
 {
     f.BaseTick = platform::tickCounter().GetTickCount() + LengthMs(f);
+    PaceTheFace(f.BaseTick);
     do {
         const int64_t t = f.BaseTick - platform::tickCounter().GetTickCount();
         if (t < 0)

@@ -249,6 +249,22 @@ TEST_F(TimerTest, CountdownStartsFromItsFullLength)
     }
 }
 
+TEST_F(TimerTest, TheRunWakesJustAfterEachChangeOfTheFace)
+{
+    // The shown hundredths change 5 ms into each 10 ms of t; the pump wakes 2 ms after that.
+    Form1 &f = timerMode();
+    fakes.ticks.now = 1000003;
+    pumpWith(10, [&](int) { f.Label7_Click(); });
+    f.Label6_Click();
+    EXPECT_EQ(fakes.pump.wakePhase, 0);
+    f.Label7_Click();
+    dial(f, 0, 0, 0, 1);
+    fakes.ticks.now = 2000008;
+    pumpWith(10, [&](int) { f.Label7_Click(); });
+    f.Label6_Click();
+    EXPECT_EQ(fakes.pump.wakePhase, 5);
+}
+
 TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
 {
     Form1 &f = timerMode();

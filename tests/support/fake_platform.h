@@ -38,7 +38,9 @@ class EventPump final : public platform::EventPump {
 public:
     std::function<void(int pass)> onPump;
     int passes = 0;
+    int wakePhase = -1;
     void DoEvents() override;
+    void SetWakePhase(int tickMod10) override { wakePhase = tickMod10; }
 };
 
 struct SoundCall {
