@@ -47,8 +47,6 @@ Form1 &Form1::Instance()
     return *instance;
 }
 
-bool Form1::IsLoaded() { return instance != nullptr; }
-
 void Form1::ForgetInstance()
 {
     delete instance;

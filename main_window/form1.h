@@ -12,7 +12,6 @@ class Form1 : public QWidget {
 public:
     // The one window, created and loaded (Form_Load) by its first use.
     static Form1 &Instance();
-    static bool IsLoaded();
     // Tests only: drop the instance so that the next use loads a fresh window.
     static void ForgetInstance();
 

@@ -6,10 +6,8 @@
 constexpr uint32_t vbBlack = 0x00000000;
 constexpr uint32_t vbRed = 0x000000FF;
 constexpr uint32_t vbOrange = 0x000080FF;  // 33023
-constexpr uint32_t vbWindowBackground = 0x80000005;
-constexpr uint32_t vbWindowText = 0x80000008;
 
-// &H00BBGGRR& to a colour; &H800000nn& names a system colour.
+// &H00BBGGRR& to a colour.
 QColor VbColor(uint32_t value);
 
 constexpr int TwipsPerPixel = 15;

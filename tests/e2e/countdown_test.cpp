@@ -5,6 +5,7 @@
 #include <QThread>
 
 using namespace e2e;
+using Countdown = E2ETest;
 
 namespace {
 
@@ -49,12 +50,8 @@ bool FileHolds(const QString &path, const QByteArray &piece)
 
 } // namespace
 
-TEST(Countdown, CountsUpFromZeroThenStopsAndClears)
+TEST_F(Countdown, CountsUpFromZeroThenStopsAndClears)
 {
-    E2E_REQUIRE_DISPLAY();
-    ParkPointer();
-    AppDir dir;
-    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
     const auto clock = dir.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
@@ -106,12 +103,8 @@ TEST(Countdown, CountsUpFromZeroThenStopsAndClears)
         << "after CLEAR: " << Describe(shot);
 }
 
-TEST(Countdown, RunsOutThenAlarmsUntilAKey)
+TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
 {
-    E2E_REQUIRE_DISPLAY();
-    ParkPointer();
-    AppDir dir;
-    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
     // With the sound files built, their very samples must reach the device.
     const QByteArray startSound = Fingerprint(WavSamples(dir.file("start.wav")));
     const QByteArray endSound = Fingerprint(WavSamples(dir.file("end.wav")));

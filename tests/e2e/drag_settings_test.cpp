@@ -4,6 +4,7 @@
 #include <QThread>
 
 using namespace e2e;
+using DragAndSettings = E2ETest;
 
 namespace {
 
@@ -57,12 +58,8 @@ bool Topmost(const Clock &clock)
 
 } // namespace
 
-TEST(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
+TEST_F(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
 {
-    E2E_REQUIRE_DISPLAY();
-    ParkPointer();
-    AppDir dir;
-    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
     const auto clock = dir.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == QPoint(13, 13); }, 2000)) << Text(PlaceOf(*clock));
@@ -110,12 +107,8 @@ TEST(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
     }
 }
 
-TEST(DragAndSettings, AlwaysTopTogglesInPlaceAndARestartRestoresPlaceAndTopmost)
+TEST_F(DragAndSettings, AlwaysTopTogglesInPlaceAndARestartRestoresPlaceAndTopmost)
 {
-    E2E_REQUIRE_DISPLAY();
-    ParkPointer();
-    AppDir dir;
-    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
     QPoint place;
     QImage defaultCaption, alwaysTopCaption;
     {

@@ -86,4 +86,16 @@ inline QPoint DigitPoint(QPoint leftTop)
     return leftTop + QPoint(10, 17);
 }
 
+// Every end-to-end test starts here: a display, the pointer out of the way, a fresh program folder.
+class E2ETest : public ::testing::Test {
+protected:
+    AppDir dir;
+    void SetUp() override
+    {
+        E2E_REQUIRE_DISPLAY();
+        ParkPointer();
+        ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
+    }
+};
+
 } // namespace e2e

@@ -4,13 +4,10 @@
 #include <QElapsedTimer>
 
 using namespace e2e;
+using StartAndEnd = E2ETest;
 
-TEST(StartAndEnd, FirstStartShowsOneClockWindowWithTheTime)
+TEST_F(StartAndEnd, FirstStartShowsOneClockWindowWithTheTime)
 {
-    E2E_REQUIRE_DISPLAY();
-    ParkPointer();
-    AppDir dir;
-    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
     const auto clock = dir.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
 
@@ -47,12 +44,8 @@ TEST(StartAndEnd, FirstStartShowsOneClockWindowWithTheTime)
     EXPECT_GE(WaitForCurrentTime(*clock, 1500, &why), 0) << why;
 }
 
-TEST(StartAndEnd, ExitLabelAndWindowManagerCloseEndWithStatusZero)
+TEST_F(StartAndEnd, ExitLabelAndWindowManagerCloseEndWithStatusZero)
 {
-    E2E_REQUIRE_DISPLAY();
-    ParkPointer();
-    AppDir dir;
-    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
     {
         const auto clock = dir.launch();
         ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";

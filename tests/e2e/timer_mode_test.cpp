@@ -4,6 +4,7 @@
 #include <QThread>
 
 using namespace e2e;
+using TimerMode = E2ETest;
 
 namespace {
 
@@ -24,12 +25,8 @@ Face LengthFace(const std::array<int, 4> &d)
 
 } // namespace
 
-TEST(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
+TEST_F(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
 {
-    E2E_REQUIRE_DISPLAY();
-    ParkPointer();
-    AppDir dir;
-    ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
     const auto clock = dir.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     std::string why;
