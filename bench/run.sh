@@ -46,7 +46,7 @@ build() {
     cmake -S "$ROOT" -B "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release &&
     cmake --build "$ROOT/build-bench" -j "$JOBS" --target kiro-clock kiro_sounds &&
     cmake -S "$BENCH" -B "$ROOT/build-bench/bench-tools" -DCMAKE_BUILD_TYPE=Release \
-      -DKIRO_CORE_LIBRARY="$ROOT/build-bench/libkiro_core.a" &&
+      -DKIRO_ASSETS_LIBRARY="$ROOT/build-bench/libkiro_assets.a" &&
     cmake --build "$ROOT/build-bench/bench-tools" -j "$JOBS" &&
     if [ -z "${NO_ENDURANCE:-}" ]; then
       cmake -S "$ROOT" -B "$ROOT/build-bench-asan" -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON &&

@@ -1,4 +1,4 @@
-# The benchmark's probes. bench/CMakeLists.txt includes this against an imported kiro_core,
+# The benchmark's probes. bench/CMakeLists.txt includes this against an imported kiro_assets,
 # tests/bench_smoke against the project's own target.
 if(NOT TARGET kiro-bench-x)
   find_package(PkgConfig REQUIRED)
@@ -19,5 +19,5 @@ if(NOT TARGET kiro-bench-x)
   endif()
 
   add_executable(kiro-bench-face ${CMAKE_CURRENT_LIST_DIR}/face.cpp)
-  target_link_libraries(kiro-bench-face PRIVATE kiro_core PkgConfig::KIRO_BENCH_XCB)
+  target_link_libraries(kiro-bench-face PRIVATE kiro_assets PkgConfig::KIRO_BENCH_XCB)
 endif()

@@ -1,11 +1,11 @@
 #include "main_window/controls.h"
 
 #include "main_window/vb_units.h"
+#include "platform/platform.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <chrono>
 
 int VbButton(Qt::MouseButton button)
 {
@@ -195,8 +195,7 @@ void Timer::setEnabled(bool on)
 
 void Timer::armForNextMultiple()
 {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+    const int64_t us = platform::timeOfDay().MicrosecondsSinceEpoch();
     const int64_t period = int64_t(intervalMs) * 1000;
     const int64_t untilNext = period - us % period;
     timer.start(int((untilNext + 999) / 1000));  // whole milliseconds, never early

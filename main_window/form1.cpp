@@ -3,38 +3,21 @@
 #include "assets/pictures.h"
 #include "main_window/form2.h"
 #include "main_window/vb_units.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QWindow>
-#include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
 
 namespace {
 
 Form1 *instance = nullptr;
 
-const char *const GothicName = "ＭＳ Ｐゴシック";
-const char *const MinchoName = "ＭＳ Ｐ明朝";
+const char *const kGothicName = "ＭＳ Ｐゴシック";
+const char *const kMinchoName = "ＭＳ Ｐ明朝";
 
-// By pixel size, so that desktop DPI settings do not change the face; greyscale antialiasing only,
-// so orange text on black has no colour fringes.
-QFont labelFont(const char *family, int pixelSize, int weight)
-{
-    QFont::insertSubstitution(QString::fromUtf8(GothicName), "IPAPGothic");
-    QFont::insertSubstitution(QString::fromUtf8(MinchoName), "IPAPMincho");
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-    return font;
-}
-
-QFont fontA() { return labelFont(GothicName, 11, 700); }
-QFont fontB() { return labelFont(MinchoName, 12, 400); }
+QFont fontA() { return platform::DesignFont(kGothicName, 11, 700); }
+QFont fontB() { return platform::DesignFont(kMinchoName, 12, 400); }
 
 }  // namespace
 
@@ -111,43 +94,10 @@ void Form1::connectHandlers()
     connect(Timer1, &Timer::Tick, this, &Form1::Timer1_Timer);
 }
 
-namespace {
-
-xcb_connection_t *X11Connection()
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
-
-}  // namespace
-
-// Qt never asks for this itself. Set on the native window before it is mapped, Qt keeps the atoms
-// when it maps. Once for each native window: a change of window flags may have made a new one.
-void Form1::skipTaskbar()
-{
-    xcb_connection_t *c = X11Connection();
-    if (!c || skipTaskbarWindow == winId())
-        return;
-    skipTaskbarWindow = winId();
-    const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(winId()), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
-                        32, 2, states);
-    xcb_flush(c);
-}
-
 void Form1::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    skipTaskbar();  // the native window exists by now and is not mapped yet
+    platform::windowSystem().SkipTaskbar(this);  // the native window exists by now and is not mapped yet
 }
 
 void Form1::setLeft(float twips)

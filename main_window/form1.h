@@ -24,7 +24,7 @@ public:
     void setTop(float twips);
     // The window manager moved us itself (Alt+drag, keyboard move): take over the real place.
     void AdoptPlaceFromScreen(QPoint pixels);
-    void Cls();  // clears what was drawn at run time; nothing is, so the face stays as it is
+    void Cls();  // repaints the window's surface; nothing is drawn on it at run time, so the face stays
 
     // Controls, front to back within picture boxes and within labels and images.
     PictureBox *Picture6;
@@ -101,12 +101,10 @@ protected:
 private:
     void createControls();
     void connectHandlers();
-    void skipTaskbar();
     QPointF mouseTwips(const QMouseEvent *e) const;
     void AcknowledgeAlarm();  // the alarm half of Form_MouseMove
     void DragStep(float x, float y);  // the drag half of Form_MouseMove
 
-    WId skipTaskbarWindow = 0;
     float leftTwips = 105;
     float topTwips = 105;
 };

@@ -16,6 +16,7 @@ Services &realServices()
     s->sound = makeSdlSound();
     s->profile = makeIniProfile();
     s->topmost = makeX11TopmostBand();
+    s->windowSystem = makeX11WindowSystem();
     s->location = makeProcessLocation();
     s->programEnd = makeImmediateEnd();
     return *s;
@@ -42,6 +43,7 @@ void install(const Services &replacement)
     take(s.sound, replacement.sound);
     take(s.profile, replacement.profile);
     take(s.topmost, replacement.topmost);
+    take(s.windowSystem, replacement.windowSystem);
     take(s.location, replacement.location);
     take(s.programEnd, replacement.programEnd);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The thin layers that stand in for the operating system. Handlers reach the outside world only
 // through these, so tests can swap any of them for a double.
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -15,6 +19,8 @@ public:
     virtual int Hour() = 0;
     virtual int Minute() = 0;
     virtual int Second() = 0;
+    // The wall clock itself, for timers that tick on its second.
+    virtual int64_t MicrosecondsSinceEpoch() = 0;
 };
 
 // Milliseconds since boot, counting suspended time too, never wrapping.
@@ -70,11 +76,31 @@ public:
     virtual bool SetWindowPos(QWidget *window, bool topmost) = 0;
 };
 
+// What the handlers need of the X11 window system beyond Qt: task-bar hints, the real place of the
+// window, the screens, and pushing requests out before the process ends.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+    // Keeps the window off the task bar and the pager; call before the native window is mapped.
+    virtual void SkipTaskbar(QWidget *window) = 0;
+    // Where the window's top-left corner really is on the root window, in device pixels.
+    virtual std::optional<QPoint> PlaceOnScreen(QWidget *window) = 0;
+    // The screens' rectangles in logical pixels.
+    virtual QList<QRect> Screens() = 0;
+    // Sends every request still buffered to the server.
+    virtual void Flush() = 0;
+};
+
+// Before the application object exists: chooses the X11 platform and checks that a display can be
+// reached, printing one line when it cannot.
+bool PrepareWindowSystem();
+
 class ProgramLocation {
 public:
     virtual ~ProgramLocation() = default;
     virtual QString AppPath() = 0;  // directory of the executable, no trailing slash
     virtual QString EXEName() = 0;  // base name of the executable, as the system reports it
+    virtual QString InstallPath() = 0;  // the binary folder the build was configured to install into
 };
 
 class ProgramEnd {
@@ -91,6 +117,7 @@ struct Services {
     Sound *sound = nullptr;
     Profile *profile = nullptr;
     TopmostBand *topmost = nullptr;
+    WindowSystem *windowSystem = nullptr;
     ProgramLocation *location = nullptr;
     ProgramEnd *programEnd = nullptr;
 };
@@ -106,6 +133,7 @@ inline EventPump &eventPump() { return *services().eventPump; }
 inline Sound &sound() { return *services().sound; }
 inline Profile &profile() { return *services().profile; }
 inline TopmostBand &topmost() { return *services().topmost; }
+inline WindowSystem &windowSystem() { return *services().windowSystem; }
 inline ProgramLocation &location() { return *services().location; }
 inline ProgramEnd &programEnd() { return *services().programEnd; }
 

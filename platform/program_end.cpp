@@ -1,11 +1,6 @@
 #include "platform/real_platform.h"
 
-#include <QGuiApplication>
-#include <QWidget>
 #include <cstdlib>
-#include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
 
 namespace platform {
 namespace {
@@ -16,9 +11,7 @@ class ImmediateEnd final : public ProgramEnd {
 public:
     void End() override
     {
-        auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (xcb_connection_t *c = x11 ? x11->connection() : nullptr)
-            xcb_flush(c);
+        services().windowSystem->Flush();
         services().sound->StopAll();
         std::_Exit(0);
     }

@@ -1,3 +1,4 @@
+#include "platform/config.h"
 #include "platform/real_platform.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@ class ProcessLocation final : public ProgramLocation {
 public:
     QString AppPath() override { return QCoreApplication::applicationDirPath(); }
     QString EXEName() override { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+    QString InstallPath() override { return QStringLiteral(KIRO_BIN_DIR); }
 };
 
 }  // namespace

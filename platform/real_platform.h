@@ -9,6 +9,7 @@ EventPump *makeQtEventPump(TickCounter *ticks);
 Sound *makeSdlSound();
 Profile *makeIniProfile();
 TopmostBand *makeX11TopmostBand();
+WindowSystem *makeX11WindowSystem();
 ProgramLocation *makeProcessLocation();
 ProgramEnd *makeImmediateEnd();
 }  // namespace platform

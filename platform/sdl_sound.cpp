@@ -1,7 +1,8 @@
+#include "platform/config.h"
 #include "platform/real_platform.h"
 #include "platform/sdl_sound.h"
 #include "platform/sound_clip.h"
-#include "platform/wav_voice.h"
+#include "platform/voice.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,7 @@ constexpr int kSoundDeviceRate = 44100;
 constexpr int kDefaultToneMilliseconds = 300;
 
 // True while the layer holds an audio device open. It closes the device as soon as nothing
-// plays, so an idle clock keeps no audio stream and no audio thread.
+// plays, so an idle clock keeps no audio stream (and SDL no audio thread).
 bool SdlSoundDeviceRunning();
 
 }  // namespace platform

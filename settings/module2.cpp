@@ -3,12 +3,11 @@
 #include "main_window/form1.h"
 #include "main_window/vb_units.h"
 #include "platform/platform.h"
+#include "settings/module1.h"
 #include "settings/settings_path.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 TaggedValue SavedLeft;
 int32_t SavedTop = 0;
@@ -16,22 +15,22 @@ bool AlwaysTop = false;
 
 namespace {
 
-const QString PlaceSection = QString::fromUtf8("位置");
-const QString LeftKey = QString::fromUtf8("よこ");
-const QString TopKey = QString::fromUtf8("たて");
-const QString WindowSection = QString::fromUtf8("ウインドウ");
-const QString ValueKey = QString::fromUtf8("値");
+const QString kPlaceSection = QString::fromUtf8("位置");
+const QString kLeftKey = QString::fromUtf8("よこ");
+const QString kTopKey = QString::fromUtf8("たて");
+const QString kWindowSection = QString::fromUtf8("ウインドウ");
+const QString kValueKey = QString::fromUtf8("値");
 
-constexpr int32_t DefaultPlace = 200;
+constexpr int32_t kDefaultPlace = 200;
 
 // The window has no border, title bar or task-bar button: placed wholly off every screen (a monitor
 // unplugged since) it could never be reached again.
 bool OnSomeScreen(int32_t leftTwips, int32_t topTwips)
 {
     const QRect window(TwipsToPixels(leftTwips), TwipsToPixels(topTwips), 204, 104);
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens)
-        if (screen->geometry().intersects(window))
+    const QList<QRect> screens = platform::windowSystem().Screens();
+    for (const QRect &screen : screens)
+        if (screen.intersects(window))
             return true;
     return screens.isEmpty();
 }
@@ -53,22 +52,22 @@ int32_t WriteIniString(const QString &section, const QString &key, const QString
 void SaveSettings()
 {
     Form1 &form = Form1::Instance();
-    WriteIniString(PlaceSection, LeftKey, SingleText(form.Left()));
-    WriteIniString(PlaceSection, TopKey, SingleText(form.Top()));
-    WriteIniString(WindowSection, ValueKey, BooleanText(AlwaysTop));
+    WriteIniString(kPlaceSection, kLeftKey, SingleText(form.Left()));
+    WriteIniString(kPlaceSection, kTopKey, SingleText(form.Top()));
+    WriteIniString(kWindowSection, kValueKey, BooleanText(AlwaysTop));
 }
 
 void LoadSettings()
 {
-    SavedLeft = GetIniInt(PlaceSection, LeftKey, DefaultPlace);
-    SavedTop = GetIniInt(PlaceSection, TopKey, DefaultPlace);
+    SavedLeft = GetIniInt(kPlaceSection, kLeftKey, kDefaultPlace);
+    SavedTop = GetIniInt(kPlaceSection, kTopKey, kDefaultPlace);
     if (!OnSomeScreen(SavedLeft.Int(), SavedTop)) {
-        SavedLeft = DefaultPlace;
-        SavedTop = DefaultPlace;
+        SavedLeft = kDefaultPlace;
+        SavedTop = kDefaultPlace;
     }
     Form1::Instance().setLeft(float(SavedLeft.Number()));
     Form1::Instance().setTop(float(SavedTop));
-    AlwaysTop = BooleanOfText(GetIniString(WindowSection, ValueKey, BooleanText(false)));
+    AlwaysTop = BooleanOfText(GetIniString(kWindowSection, kValueKey, BooleanText(false)));
     int16_t mode;
     if (AlwaysTop) {
         Form1::Instance().Label3->setCaption("Always Top");
@@ -93,7 +92,7 @@ void ToggleAlwaysTop()
         mode = 1;
     }
     SetTopMost(&Form1::Instance(), mode);
-    WriteIniString(WindowSection, ValueKey, BooleanText(AlwaysTop));
+    WriteIniString(kWindowSection, kValueKey, BooleanText(AlwaysTop));
 }
 
 void Form1::Label3_Click() { ToggleAlwaysTop(); }

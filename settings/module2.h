@@ -5,18 +5,12 @@
 #include <QString>
 #include <cstdint>
 
-class QWidget;
 
 // Settings globals, alive for the whole run.
 extern TaggedValue SavedLeft;
 extern int32_t SavedTop;
 extern bool AlwaysTop;
 
-// Module1
-int32_t SetTopMost(QWidget *window, int16_t mode);
-int32_t GetIniInt(const QString &section, const QString &key, int32_t defaultValue);
-
-// Module2
 QString GetIniString(const QString &section, const QString &key, const QString &defaultValue);
 int32_t WriteIniString(const QString &section, const QString &key, const QString &value);
 void SaveSettings();

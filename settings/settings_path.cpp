@@ -31,7 +31,7 @@ bool IsWritableDirectory(const QString &path)
 // Run from where it was installed, even root's settings belong in a configuration directory.
 bool IsInstallDirectory(const QString &path)
 {
-    return QFileInfo(path).canonicalFilePath() == QFileInfo(QStringLiteral(KIRO_BIN_DIR)).canonicalFilePath();
+    return QFileInfo(path).canonicalFilePath() == QFileInfo(platform::location().InstallPath()).canonicalFilePath();
 }
 
 QString SettingsDirectory()

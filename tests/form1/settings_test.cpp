@@ -1,6 +1,7 @@
 // The settings file on disk, the always-on-top switch and dragging, on the real INI layer.
 #include "form1_fixture.h"
 #include "main_window/vb_units.h"
+#include "settings/module1.h"
 #include "settings/module2.h"
 
 #include <QTest>
@@ -226,12 +227,10 @@ TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
 
 TEST_F(SettingsTest, InstalledProgramUsesTheUserConfigDirectory)
 {
-    fakes.location.dir = QStringLiteral(KIRO_BIN_DIR);
-    if (!QDir(fakes.location.dir).exists())
-        QDir().mkpath(fakes.location.dir);
+    fakes.location.installDir = dir.path();  // the program runs from where it was installed
     pressAndRelease(start());
     EXPECT_TRUE(QFile::exists(config.filePath("kiro-clock/kiro-clock.ini")));
-    EXPECT_FALSE(QFile::exists(QStringLiteral(KIRO_BIN_DIR "/kiro-clock.ini")));
+    EXPECT_FALSE(QFile::exists(iniPath));
 }
 
 TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists)

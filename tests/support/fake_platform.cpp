@@ -45,6 +45,7 @@ Platform::Platform()
     s.eventPump = &pump;
     s.sound = &sound;
     s.topmost = &topmost;
+    s.windowSystem = &windowSystem;
     s.location = &location;
     s.programEnd = &end;
     platform::install(s);

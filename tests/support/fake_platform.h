@@ -22,6 +22,8 @@ public:
     int Hour() override { return next(now.h); }
     int Minute() override { return next(now.m); }
     int Second() override { return next(now.s); }
+    int64_t wallMicroseconds = 0;
+    int64_t MicrosecondsSinceEpoch() override { return wallMicroseconds; }
 
 private:
     int next(int fallback);
@@ -61,12 +63,27 @@ public:
     bool SetWindowPos(QWidget *window, bool topmost) override;
 };
 
+// One screen of the offscreen platform's size; the window at the place the test gives.
+class WindowSystem final : public platform::WindowSystem {
+public:
+    std::vector<QWidget *> skipTaskbarCalls;
+    std::optional<QPoint> place;
+    QList<QRect> screens{QRect(0, 0, 800, 600)};
+    int flushes = 0;
+    void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
+    std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
+    QList<QRect> Screens() override { return screens; }
+    void Flush() override { ++flushes; }
+};
+
 class ProgramLocation final : public platform::ProgramLocation {
 public:
     QString dir = "/nonexistent";
     QString name = "kiro-clock";
     QString AppPath() override { return dir; }
     QString EXEName() override { return name; }
+    QString installDir = "/nonexistent-install";
+    QString InstallPath() override { return installDir; }
 };
 
 class ProgramEnd final : public platform::ProgramEnd {
@@ -82,6 +99,7 @@ struct Platform {
     EventPump pump;
     Sound sound;
     TopmostBand topmost;
+    WindowSystem windowSystem;
     ProgramLocation location;
     ProgramEnd end;
     Platform();

@@ -1,4 +1,4 @@
-#include "platform/wav_voice.h"
+#include "platform/voice.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,29 @@
+#include "platform/fonts.h"
+
+namespace platform {
+namespace {
+
+// Nothing maps the design's family names to the installed Japanese fonts by itself.
+void SubstituteOnce()
+{
+    static const bool done = [] {
+        QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
+        QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐ明朝"), "IPAPMincho");
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+QFont DesignFont(const char *family, int pixelSize, int weight)
+{
+    SubstituteOnce();
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    return font;
+}
+
+}  // namespace platform
