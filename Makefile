@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-sanitize deb bench clean
+.PHONY: deps build run test test-sanitize deb bench format format-check clean
 
 deps:
 	@tools/install-deps.sh
@@ -34,6 +34,14 @@ deb: deps
 # Benchmarks and endurance runs; --quick takes about three minutes.
 bench: deps
 	@bench/run.sh $(BENCH_ARGS)
+
+# The tree's C++ in the style of .clang-format: `make format` rewrites, `make format-check` only reports.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) files as .clang-format wants them"
 
 clean:
 	rm -rf $(BUILD) build-sanitize

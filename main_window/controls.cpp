@@ -40,9 +40,8 @@ Control::Control(QWidget *parent, int leftTwips, int topTwips) : QWidget(parent)
 }
 
 Label::Label(QWidget *parent, int leftTwips, int topTwips, const QFont &font, int heightPixels,
-             Alignment alignment, const QString &caption, uint32_t backColor, uint32_t foreColor)
-    : Control(parent, leftTwips, topTwips), caption(caption), backColor(backColor), foreColor(foreColor),
-      alignment(alignment)
+             Alignment align, const QString &text, uint32_t back, uint32_t fore)
+    : Control(parent, leftTwips, topTwips), caption(text), backColor(back), foreColor(fore), alignment(align)
 {
     setFont(font);
     setFixedHeight(heightPixels);
@@ -174,12 +173,12 @@ void ImageBox::paintEvent(QPaintEvent *)
     p.drawImage(rect(), stretchedPicture());
 }
 
-Timer::Timer(QObject *parent, int intervalMs, bool enabled) : QObject(parent), intervalMs(intervalMs)
+Timer::Timer(QObject *parent, int interval, bool on) : QObject(parent), intervalMs(interval)
 {
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &Timer::fire);
-    setEnabled(enabled);
+    setEnabled(on);
 }
 
 void Timer::setEnabled(bool on)

@@ -11,7 +11,7 @@ namespace {
 // hundredth (at the phase set), whichever comes first, so that a run loop neither spins nor misses one.
 class QtEventPump final : public EventPump {
 public:
-    explicit QtEventPump(TickCounter *ticks) : ticks(ticks)
+    explicit QtEventPump(TickCounter *counter) : ticks(counter)
     {
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);

@@ -49,7 +49,7 @@ void printCell(const Wanted &w, const QImage &img)
             bits |= (on ? 0x80u : 0u) >> x;
             art[x] = on ? '#' : '.';
         }
-        std::printf("    0x%02x, // %s\n", bits, art);
+        std::printf("    0x%02x,  // %s\n", bits, art);
     }
     std::printf("}};\n\n");
 }
