@@ -1,5 +1,5 @@
 #include "assets/pictures.h"
-#include "pixel_checks.h"
+#include "support/pixels.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -91,9 +91,9 @@ TEST(Background, ColoursAtFixedPlaces)
 
 const std::vector<QRect> kBlackAreas = {
     cells(20, 17, 199, 69),  // panel right of the wedge's widest part
-    cells(151, 72, 199, 87),  // box right of the bar
+    cells(151, 72, 199, 87), // box right of the bar
     cells(14, 87, 199, 87),  // row between the bar's shadow and the dark line
-    cells(12, 90, 199, 101),  // bottom strip right of the stripe
+    cells(12, 90, 199, 101), // bottom strip right of the stripe
     cells(2, 85, 10, 86),    // below the wedge's tip, left of the bar
 };
 
@@ -181,4 +181,4 @@ TEST(Background, LowerLeftStripeAtListedRows)
     }
 }
 
-}  // namespace
+} // namespace

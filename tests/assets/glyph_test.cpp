@@ -1,5 +1,5 @@
 #include "assets/pictures.h"
-#include "pixel_checks.h"
+#include "support/pixels.h"
 
 #include <QPoint>
 #include <gtest/gtest.h>
@@ -147,4 +147,4 @@ TEST(Colon, CoresBrightEverythingElseBlack)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
 #include "assets/pictures.h"
-#include "pixel_checks.h"
+#include "support/pixels.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -204,7 +204,7 @@ TEST(AmPm, HazardStripesRunDownToTheLeft)
 struct TextArea {
     const char *what;
     QRect area;
-    QChar am, pm;  // a kanji, or a null character for a capital
+    QChar am, pm; // a kanji, or a null character for a capital
 };
 
 const std::vector<TextArea> kText = {
@@ -257,4 +257,4 @@ TEST(AmPm, TextIsOrangeAndStaysInItsPlaces)
     }
 }
 
-}  // namespace
+} // namespace

@@ -4,7 +4,6 @@
 #include "main_window/form1.h"
 #include "support/fake_platform.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -17,7 +16,7 @@ constexpr int Scale = 2;
 
 struct Region {
     const char *name;
-    QPoint place;  // logical pixels
+    QPoint place; // logical pixels
     QImage picture;
 };
 
@@ -66,7 +65,10 @@ QImage ExpectedFace(const std::vector<Region> &regions)
     return doubled;
 }
 
-QRect Device(const QRect &logical) { return {logical.topLeft() * Scale, logical.size() * Scale}; }
+QRect Device(const QRect &logical)
+{
+    return {logical.topLeft() * Scale, logical.size() * Scale};
+}
 
 std::vector<Label *> VisibleLabels(const Form1 &f)
 {
@@ -83,13 +85,17 @@ bool HasDetailFinerThanBlocks(const QImage &shot, const QRect &area)
     for (int y = area.top(); y + 1 <= area.bottom(); y += Scale)
         for (int x = area.left(); x + 1 <= area.right(); x += Scale) {
             const QRgb corner = shot.pixel(x, y);
-            if (shot.pixel(x + 1, y) != corner || shot.pixel(x, y + 1) != corner || shot.pixel(x + 1, y + 1) != corner)
+            if (shot.pixel(x + 1, y) != corner || shot.pixel(x, y + 1) != corner ||
+                shot.pixel(x + 1, y + 1) != corner)
                 return true;
         }
     return false;
 }
 
-QString Hex(QRgb c) { return QString("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+QString Hex(QRgb c)
+{
+    return QString("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
 
 struct FaceCase {
     fake::Time time;
@@ -146,9 +152,10 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
         }
     for (size_t i = 0; i < tallies.size(); ++i) {
         const Tally &tally = tallies[i];
-        EXPECT_EQ(tally.count, 0) << (i < regions.size() ? regions[i].name : "background") << ": first at device pixel "
-                                  << tally.first.x() << "," << tally.first.y() << " is "
-                                  << qPrintable(Hex(tally.got)) << ", expected " << qPrintable(Hex(tally.wanted));
+        EXPECT_EQ(tally.count, 0) << (i < regions.size() ? regions[i].name : "background")
+                                  << ": first at device pixel " << tally.first.x() << "," << tally.first.y()
+                                  << " is " << qPrintable(Hex(tally.got)) << ", expected "
+                                  << qPrintable(Hex(tally.wanted));
     }
 
     ASSERT_FALSE(labels.empty());
@@ -169,11 +176,4 @@ INSTANTIATE_TEST_SUITE_P(Times, HiDpiFaceTest,
                                  .toStdString();
                          });
 
-}  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+} // namespace
