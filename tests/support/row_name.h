@@ -10,6 +10,8 @@ inline std::string RowName(std::string_view words)
     std::string name;
     bool wordStart = true;
     for (const char c : words) {
+        if (c == '\'')
+            continue; // "wedge's" is one word
         const auto u = static_cast<unsigned char>(c);
         if (std::isalnum(u))
             name += wordStart ? char(std::toupper(u)) : c;
