@@ -375,16 +375,25 @@ TEST_F(DiskSound, DeviceRunsOnlyWhileASoundPlays)
 }
 
 // The clock ends on SIGTERM and SIGINT by their default action; SDL must leave them alone.
-TEST_F(DiskSound, PlayingLeavesTheTerminationSignalsAlone)
+struct Signal {
+    const char *name;
+    int number;
+};
+
+class DiskSignal : public DiskSound, public ::testing::WithParamInterface<Signal> {};
+
+TEST_P(DiskSignal, PlayingLeavesItAlone)
 {
     sound->sndPlaySoundA(builtSound("start.wav"), SND_ASYNC);
-    for (int signal : {SIGTERM, SIGINT}) {
-        struct sigaction now {};
-        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal;
-    }
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(GetParam().number, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << GetParam().number;
     sound->StopAll();
 }
+
+INSTANTIATE_TEST_SUITE_P(Termination, DiskSignal,
+                         ::testing::Values(Signal{"Sigterm", SIGTERM}, Signal{"Sigint", SIGINT}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The program may end from another thread while the window waits on the acknowledgement sound.
 TEST_F(DiskSound, StopAllFromAnotherThreadEndsASynchronousPlay)
