@@ -76,6 +76,7 @@ TEST_F(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
         {"right button, from the left wedge", 3, layout::BackgroundWedge, {60, -40}},
         {"middle button, back up and left", 2, layout::BackgroundTopBand, {-100, 150}},
     };
+    // One window throughout: each drag starts where the one before left it.
     for (const Drag &d : drags) {
         SCOPED_TRACE(d.what);
         const QPoint before = PlaceOf(*program);
