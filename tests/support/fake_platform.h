@@ -18,7 +18,7 @@ struct Time {
 class TimeOfDay final : public platform::TimeOfDay {
 public:
     Time now;
-    std::deque<int> scriptedReads; // consumed one per read before `now` is used
+    std::deque<int> scriptedReads;  // consumed one per read before `now` is used
     int Hour() override { return next(now.h); }
     int Minute() override { return next(now.m); }
     int Second() override { return next(now.s); }
@@ -88,4 +88,4 @@ struct Platform {
     ~Platform();
 };
 
-} // namespace fake
+}  // namespace fake
