@@ -92,7 +92,7 @@ TEST_P(BackgroundColour, IsTheListedShade)
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedPlaces, BackgroundColour, testing::ValuesIn(kColours),
-                         [](const auto &info) { return RowName(info.param.what); });
+                         [](const auto &row) { return RowName(row.param.what); });
 
 struct BlackArea {
     const char *what;
@@ -117,7 +117,7 @@ TEST_P(BackgroundBlackArea, HasNoOtherColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, BackgroundBlackArea, testing::ValuesIn(kBlackAreas),
-                         [](const auto &info) { return RowName(info.param.what); });
+                         [](const auto &row) { return RowName(row.param.what); });
 
 struct EdgeCase {
     int row, column;
@@ -136,7 +136,7 @@ TEST_P(WedgeEdge, IsAtTheListedColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WedgeEdge, testing::ValuesIn(kWedgeEdges),
-                         [](const auto &info) { return "Row" + std::to_string(info.param.row); });
+                         [](const auto &row) { return "Row" + std::to_string(row.param.row); });
 
 TEST(Background, WedgeEndsAtRow84)
 {
@@ -168,9 +168,9 @@ const std::vector<BarRow> kBarRows = {
     {82, 13, 150}, {83, 12, 150}, {84, 12, 150}, {85, 11, 150}, {86, 11, 150},
 };
 
-std::string rowNameOf(const testing::TestParamInfo<BarRow> &info)
+std::string rowNameOf(const testing::TestParamInfo<BarRow> &row)
 {
-    return "Row" + std::to_string(info.param.row);
+    return "Row" + std::to_string(row.param.row);
 }
 
 class LowerBarRow : public testing::TestWithParam<BarRow> {};
@@ -200,7 +200,7 @@ TEST_P(BarShadow, IsDimmerThanTheBar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, BarShadow, testing::Values(11, 60, 105, 150),
-                         [](const auto &info) { return "Column" + std::to_string(info.param); });
+                         [](const auto &row) { return "Column" + std::to_string(row.param); });
 
 class LowerLeftStripeRow : public testing::TestWithParam<BarRow> {};
 

@@ -108,7 +108,7 @@ TEST_P(Glyph, SegmentsDoNotTouch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, Glyph, testing::ValuesIn(kLit),
-                         [](const auto &info) { return "Digit" + std::to_string(info.param.first); });
+                         [](const auto &row) { return "Digit" + std::to_string(row.param.first); });
 
 TEST(Glyphs, NoneOutsideZeroToNine)
 {
@@ -132,9 +132,9 @@ TEST_P(GlyphSideCore, BrightInTheMiddleFringeOnTheRight)
 
 INSTANTIATE_TEST_SUITE_P(RowsAndColumns, GlyphSideCore,
                          testing::Combine(testing::Values(8, 12, 22, 27), testing::Values(2, 17)),
-                         [](const auto &info) {
-                             return "Row" + std::to_string(std::get<0>(info.param)) + "Column" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const auto &row) {
+                             return "Row" + std::to_string(std::get<0>(row.param)) + "Column" +
+                                    std::to_string(std::get<1>(row.param));
                          });
 
 TEST(Glyphs, BottomSegmentBrightInTheMiddle)

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(OuterFrame, RunningFrameLine,
                                          FrameLine{"bottom", {0, 16}, {1, 0}, 33},
                                          FrameLine{"left", {0, 0}, {0, 1}, 17},
                                          FrameLine{"right", {32, 0}, {0, 1}, 17}),
-                         [](const auto &info) { return RowName(info.param.what); });
+                         [](const auto &row) { return RowName(row.param.what); });
 
 TEST(Running, InnerBottomRowIsDarkerRed)
 {
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Kanji, RunningKanji,
                          testing::Values(Kanji{"first", cells(4, 5, 11, 12), QChar(u'計')},
                                          Kanji{"second", cells(13, 5, 20, 12), QChar(u'測')},
                                          Kanji{"third", cells(22, 5, 29, 12), QChar(u'中')}),
-                         [](const auto &info) { return RowName(info.param.what); });
+                         [](const auto &row) { return RowName(row.param.what); });
 
 // ---- AM / PM ----------------------------------------------------------------------------------
 
@@ -221,7 +221,7 @@ TEST_P(AmPmIndicator, CapitalsStayInTheirColumns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, AmPmIndicator, testing::ValuesIn(kIndicators),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(AmPm, HazardStripesRunDownToTheLeft)
 {
@@ -268,7 +268,7 @@ TEST_P(AmPmKanji, ReadAsMorningAndAfternoon)
 
 // The areas that hold a kanji.
 INSTANTIATE_TEST_SUITE_P(Areas, AmPmKanji, testing::Values(kText[0], kText[1]),
-                         [](const auto &info) { return RowName(info.param.what); });
+                         [](const auto &row) { return RowName(row.param.what); });
 
 TEST(AmPm, CapitalsDifferOnlyInTheFirstLetter)
 {
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, AmPmCapital,
                          testing::Values(Capital{"A of AM", kIndicators[0], kText[2].area},
                                          Capital{"P of PM", kIndicators[1], kText[2].area},
                                          Capital{"M of AM", kIndicators[0], kText[3].area}),
-                         [](const auto &info) { return RowName(info.param.what); });
+                         [](const auto &row) { return RowName(row.param.what); });
 
 class AmPmText : public testing::TestWithParam<std::tuple<Indicator, TextArea>> {};
 
@@ -318,9 +318,9 @@ TEST_P(AmPmText, IsOrangeAndStaysInItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(Areas, AmPmText,
                          testing::Combine(testing::ValuesIn(kIndicators), testing::ValuesIn(kText)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    RowName(std::get<1>(info.param).what);
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    RowName(std::get<1>(row.param).what);
                          });
 
 } // namespace

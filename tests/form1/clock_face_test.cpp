@@ -29,10 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // above the top: the pair shows its top value
                       PairCase{60, 5, PairGlyphs{5, 9}}, PairCase{75, 5, PairGlyphs{5, 9}},
                       PairCase{100, 9, PairGlyphs{9, 9}}, PairCase{32767, 5, PairGlyphs{5, 9}}),
-    [](const auto &info) {
-        const int value = info.param.value;
+    [](const auto &row) {
+        const int value = row.param.value;
         return (value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value)) + "Top" +
-               std::to_string(info.param.topDigit);
+               std::to_string(row.param.topDigit);
     });
 
 class HourPairTest : public ::testing::TestWithParam<std::pair<int, PairGlyphs>> {};
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Hours, HourPairTest,
                          ::testing::Values(std::pair{0, PairGlyphs{0, 0}}, std::pair{9, PairGlyphs{0, 9}},
                                            std::pair{10, PairGlyphs{1, 0}}, std::pair{19, PairGlyphs{1, 9}},
                                            std::pair{20, PairGlyphs{2, 0}}, std::pair{23, PairGlyphs{2, 3}}),
-                         [](const auto &info) { return "Hour" + std::to_string(info.param.first); });
+                         [](const auto &row) { return "Hour" + std::to_string(row.param.first); });
 
 using ClockFaceTest = Form1Test;
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{{0, 0, 0}, "00 00 00", true}, StartCase{{11, 59, 59}, "11 59 59", true},
                       StartCase{{12, 0, 0}, "12 00 00", false}, StartCase{{23, 59, 59}, "23 59 59", false},
                       StartCase{{9, 5, 30}, "09 05 30", true}),
-    [](const auto &info) { return "At" + QString(info.param.face).remove(' ').toStdString(); });
+    [](const auto &row) { return "At" + QString(row.param.face).remove(' ').toStdString(); });
 
 TEST_F(ClockFaceTest, ReadsThatStraddleAChangeAreMendedByTheNextTick)
 {

@@ -75,7 +75,7 @@ TEST_P(GlyphSegmentsTest, LightInTheLargeSlot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, GlyphSegmentsTest, ::testing::Range(0, 10),
-                         [](const auto &info) { return "Glyph" + std::to_string(info.param); });
+                         [](const auto &row) { return "Glyph" + std::to_string(row.param); });
 
 TEST_F(PixelsTest, SmallSlotsShowTheGlyphStretched)
 {
@@ -180,4 +180,4 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCaptions{"Label7", &Form1::Label7, {"STOP", "CLEAR"}},
         LabelCaptions{"Label6", &Form1::Label6, {"START"}}, LabelCaptions{"Label2", &Form1::Label2, {"EXIT"}},
         LabelCaptions{"Label4", &Form1::Label4, {"CL"}}, LabelCaptions{"Label5", &Form1::Label5, {"TM"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"LeftOfEveryScreen", "[位置]\nよこ=-9000\nたて=300\n", 200, 200, false},
         // partly on screen: as stored
         StoredCase{"PartlyOnScreen", "[位置]\nよこ=-1500\nたて=-750\n", -1500, -750, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SettingsTest, TwoClicksOnTheSwitchReturnAndLeaveThePlaceAlone)
 {
@@ -183,7 +183,7 @@ TEST_P(DragTest, MovesByThePointerTravelAndSavesOnRelease)
 INSTANTIATE_TEST_SUITE_P(Buttons, DragTest,
                          ::testing::Values(DragButton{"Left", 1}, DragButton{"Right", 2},
                                            DragButton{"Middle", 4}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SettingsTest, NegativePlacesAreWrittenWithTheirSign)
 {
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const Form1 &f) -> QWidget * { return f.Picture3[0]; }},
                       ControlPress{"Image1SecondsTens", [](const Form1 &f) -> QWidget * { return f.Image1; }},
                       ControlPress{"Picture9Am", [](const Form1 &f) -> QWidget * { return f.Picture9; }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SettingsTest, ThePlaceOfAHiddenControlIsBackground)
 {

@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceValuesCase{-995, {0, 0, -100}}, FaceValuesCase{-1000, {0, -1, 0}},
                       // far beyond 24.8 days of ticks: still exact
                       FaceValuesCase{int64_t(30) * 24 * 3600 * 1000 + 61234, {1, 1, 23}}),
-    [](const auto &info) {
-        const int64_t t = info.param.t;
-        return (t < 0 ? "Minus" + std::to_string(-t) : std::to_string(t)) + "ms";
+    [](const auto &row) {
+        const int64_t ms = row.param.t;
+        return (ms < 0 ? "Minus" + std::to_string(-ms) : std::to_string(ms)) + "ms";
     });
 
 class TimerTest : public Form1Test {
@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PresetPress{"Picture5", &Form1::Picture5_MouseDown, 2, 1, "00:09"},
                       PresetPress{"Picture5", &Form1::Picture5_MouseDown, 1, 9, "00:09"},
                       PresetPress{"Picture5", &Form1::Picture5_MouseDown, 1, 10, "00:00"}),
-    [](const auto &info) {
-        return std::string(info.param.slot) + "Button" + std::to_string(info.param.button) + "Times" +
-               std::to_string(info.param.presses);
+    [](const auto &row) {
+        return std::string(row.param.slot) + "Button" + std::to_string(row.param.button) + "Times" +
+               std::to_string(row.param.presses);
     });
 
 TEST_F(TimerTest, RealPressesThroughTheWindow)
@@ -274,9 +274,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CountdownStartTest,
                          ::testing::Values(FullLength{{0, 0, 4, 5}, "00 45 00"},
                                            FullLength{{5, 9, 5, 9}, "59 59 00"},
                                            FullLength{{0, 1, 0, 0}, "01 00 00"}),
-                         [](const auto &info) {
+                         [](const auto &row) {
                              std::string name = "Length";
-                             for (const int digit : info.param.digits)
+                             for (const int digit : row.param.digits)
                                  name += char('0' + digit);
                              return name;
                          });
@@ -387,7 +387,7 @@ TEST_P(StopThenClearTest, StopsThenClears)
 INSTANTIATE_TEST_SUITE_P(Runs, StopThenClearTest,
                          ::testing::Values(StopCase{"CountUp", false, "00 01 23"},
                                            StopCase{"Countdown", true, "04 58 77"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
 {

@@ -167,12 +167,12 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
 // One face in the morning, one in the evening: AM and PM, and all ten glyphs between them.
 INSTANTIATE_TEST_SUITE_P(Times, HiDpiFaceTest,
                          ::testing::Values(FaceCase{{9, 15, 37}}, FaceCase{{20, 48, 26}}),
-                         [](const ::testing::TestParamInfo<FaceCase> &info) {
-                             const fake::Time t = info.param.time;
+                         [](const ::testing::TestParamInfo<FaceCase> &row) {
+                             const fake::Time when = row.param.time;
                              return QString("At%1%2%3")
-                                 .arg(t.h, 2, 10, QLatin1Char('0'))
-                                 .arg(t.m, 2, 10, QLatin1Char('0'))
-                                 .arg(t.s, 2, 10, QLatin1Char('0'))
+                                 .arg(when.h, 2, 10, QLatin1Char('0'))
+                                 .arg(when.m, 2, 10, QLatin1Char('0'))
+                                 .arg(when.s, 2, 10, QLatin1Char('0'))
                                  .toStdString();
                          });
 

@@ -169,7 +169,7 @@ const Sequence sequences[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, DiskSequence, ::testing::ValuesIn(sequences),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // ---- a synchronous play returns once the whole sound has been played
 
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskSync,
                          ::testing::Values(SyncCase{"EndWav", "end.wav", Which::End},
                                            SyncCase{"StartWav", "start.wav", Which::Start},
                                            SyncCase{"MissingFile", "no-such-sound.wav", Which::Tone}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // ---- anything that is not a readable WAV plays the ding
 
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false},
                       BadFile{"NoSamples", riffWithFormat(1) + QByteArray("data\x00\x00\x00\x00", 8), false},
                       BadFile{"Folder", "", true}),
-    [](const auto &info) { return std::string(info.param.label); });
+    [](const auto &row) { return std::string(row.param.label); });
 
 TEST_F(DiskSound, DingIsShortSoftAndSoundsThroughout)
 {
@@ -285,12 +285,13 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DiskConversion,
                                            ToneFile{48000, 2, Encoding::S16, 440, 0.4},
                                            ToneFile{11025, 1, Encoding::U8, 330, 0.5},
                                            ToneFile{44100, 2, Encoding::F32, 880, 0.3}),
-                         [](const auto &info) {
-                             const ToneFile &t = info.param;
-                             const char *enc = t.encoding == Encoding::U8    ? "U8"
-                                               : t.encoding == Encoding::S16 ? "S16"
-                                                                             : "F32";
-                             return std::to_string(t.rate) + "Hz" + std::to_string(t.channels) + "ch" + enc;
+                         [](const auto &row) {
+                             const ToneFile &tone = row.param;
+                             const char *enc = tone.encoding == Encoding::U8    ? "U8"
+                                               : tone.encoding == Encoding::S16 ? "S16"
+                                                                                : "F32";
+                             return std::to_string(tone.rate) + "Hz" + std::to_string(tone.channels) + "ch" +
+                                    enc;
                          });
 
 // ---- where a bare name is found
@@ -347,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, DiskLookup,
                                            Lookup{"BesideProgramOnly", false, true, 880},
                                            Lookup{"WorkingFolderWins", true, true, 440},
                                            Lookup{"Neither", false, false, 0}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // ---- the device, and SDL's audio thread, exist only while something plays
 
@@ -393,7 +394,7 @@ TEST_P(DiskSignal, PlayingLeavesItAlone)
 
 INSTANTIATE_TEST_SUITE_P(Termination, DiskSignal,
                          ::testing::Values(Signal{"Sigterm", SIGTERM}, Signal{"Sigint", SIGINT}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // The program may end from another thread while the window waits on the acknowledgement sound.
 TEST_F(DiskSound, StopAllFromAnotherThreadEndsASynchronousPlay)

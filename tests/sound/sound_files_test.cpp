@@ -63,7 +63,7 @@ TEST_P(SoundFile, BeginsAndEndsAtRest)
 INSTANTIATE_TEST_SUITE_P(Built, SoundFile,
                          ::testing::Values(Expected{"Start", "start.wav", 0.3, 0.5},
                                            Expected{"End", "end.wav", 0.5, 2.0}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 TEST(StartWav, RisesFromTheFirstNoteToTheSecond)
 {

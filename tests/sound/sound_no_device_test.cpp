@@ -85,9 +85,8 @@ const SyncFile syncFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WithoutDevice,
                          ::testing::Combine(::testing::ValuesIn(devices), ::testing::ValuesIn(syncFiles)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).label) +
-                                    std::get<1>(info.param).label;
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).label) + std::get<1>(row.param).label;
                          });
 
 } // namespace
