@@ -1,5 +1,6 @@
 #include "assets/pictures.h"
-#include "pixel_checks.h"
+#include "support/pixels.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -81,29 +82,42 @@ const std::vector<ColourCase> kColours = {
     {"lower-left stripe bottom", 2, 101, {253, 131, 0}},
 };
 
-TEST(Background, ColoursAtFixedPlaces)
+class BackgroundColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(BackgroundColour, IsTheListedShade)
 {
-    for (const ColourCase &c : kColours) {
-        const Rgb got = at(background(), c.x, c.y);
-        EXPECT_LE(distance(got, c.colour), 6) << c.what << " at " << c.x << "," << c.y << ": " << got;
-    }
+    const ColourCase &c = GetParam();
+    const Rgb got = at(background(), c.x, c.y);
+    EXPECT_LE(distance(got, c.colour), 6) << c.what << " at " << c.x << "," << c.y << ": " << got;
 }
 
-const std::vector<QRect> kBlackAreas = {
-    cells(20, 17, 199, 69),  // panel right of the wedge's widest part
-    cells(151, 72, 199, 87),  // box right of the bar
-    cells(14, 87, 199, 87),  // row between the bar's shadow and the dark line
-    cells(12, 90, 199, 101),  // bottom strip right of the stripe
-    cells(2, 85, 10, 86),    // below the wedge's tip, left of the bar
+INSTANTIATE_TEST_SUITE_P(FixedPlaces, BackgroundColour, testing::ValuesIn(kColours),
+                         [](const auto &row) { return RowName(row.param.what); });
+
+struct BlackArea {
+    const char *what;
+    QRect area;
 };
 
-TEST(Background, BlackAreas)
+const std::vector<BlackArea> kBlackAreas = {
+    {"panel right of the wedge's widest part", cells(20, 17, 199, 69)},
+    {"box right of the bar", cells(151, 72, 199, 87)},
+    {"row between the bar's shadow and the dark line", cells(14, 87, 199, 87)},
+    {"bottom strip right of the stripe", cells(12, 90, 199, 101)},
+    {"below the wedge's tip, left of the bar", cells(2, 85, 10, 86)},
+};
+
+class BackgroundBlackArea : public testing::TestWithParam<BlackArea> {};
+
+TEST_P(BackgroundBlackArea, HasNoOtherColour)
 {
-    for (const QRect &r : kBlackAreas) {
-        EXPECT_EQ(countIf(background(), r, [](Rgb c) { return !isBlack(c); }), 0)
-            << "area " << r.left() << "," << r.top() << " to " << r.right() << "," << r.bottom();
-    }
+    const QRect &r = GetParam().area;
+    EXPECT_EQ(countIf(background(), r, [](Rgb c) { return !isBlack(c); }), 0)
+        << "area " << r.left() << "," << r.top() << " to " << r.right() << "," << r.bottom();
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, BackgroundBlackArea, testing::ValuesIn(kBlackAreas),
+                         [](const auto &row) { return RowName(row.param.what); });
 
 struct EdgeCase {
     int row, column;
@@ -114,10 +128,18 @@ const std::vector<EdgeCase> kWedgeEdges = {
     {72, 6},  {73, 5},  {74, 5},  {75, 4},  {78, 4},  {79, 3},  {80, 3},  {81, 2},  {84, 2},
 };
 
-TEST(Background, WedgeEdgeAtListedRows)
+class WedgeEdge : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(WedgeEdge, IsAtTheListedColumn)
 {
-    for (const EdgeCase &e : kWedgeEdges)
-        EXPECT_EQ(wedgeEdge(e.row), e.column) << "row " << e.row;
+    EXPECT_EQ(wedgeEdge(GetParam().row), GetParam().column) << "row " << GetParam().row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WedgeEdge, testing::ValuesIn(kWedgeEdges),
+                         [](const auto &row) { return "Row" + std::to_string(row.param.row); });
+
+TEST(Background, WedgeEndsAtRow84)
+{
     EXPECT_EQ(wedgeEdge(85), 1) << "the wedge ends at row 84";
 }
 
@@ -146,39 +168,53 @@ const std::vector<BarRow> kBarRows = {
     {82, 13, 150}, {83, 12, 150}, {84, 12, 150}, {85, 11, 150}, {86, 11, 150},
 };
 
-TEST(Background, LowerBarEnds)
+std::string rowNameOf(const testing::TestParamInfo<BarRow> &row)
 {
-    for (const BarRow &b : kBarRows) {
-        SCOPED_TRACE(testing::Message() << "row " << b.row);
-        EXPECT_TRUE(blackAt(background(), b.first - 1, b.row));
-        EXPECT_FALSE(blackAt(background(), b.first, b.row));
-        EXPECT_EQ(countIf(background(), cells(b.first, b.row, b.last, b.row), isBlack), 0);
-        if (b.last == 150) {
-            EXPECT_TRUE(blackAt(background(), 151, b.row));
-        }
+    return "Row" + std::to_string(row.param.row);
+}
+
+class LowerBarRow : public testing::TestWithParam<BarRow> {};
+
+TEST_P(LowerBarRow, EndsWhereListed)
+{
+    const BarRow &b = GetParam();
+    EXPECT_TRUE(blackAt(background(), b.first - 1, b.row));
+    EXPECT_FALSE(blackAt(background(), b.first, b.row));
+    EXPECT_EQ(countIf(background(), cells(b.first, b.row, b.last, b.row), isBlack), 0);
+    if (b.last == 150) {
+        EXPECT_TRUE(blackAt(background(), 151, b.row));
     }
 }
 
-TEST(Background, BarShadowIsDimmerThanTheBar)
+INSTANTIATE_TEST_SUITE_P(Rows, LowerBarRow, testing::ValuesIn(kBarRows), rowNameOf);
+
+class BarShadow : public testing::TestWithParam<int> {};
+
+TEST_P(BarShadow, IsDimmerThanTheBar)
 {
-    for (int x : {11, 60, 105, 150}) {
-        const Rgb bar = at(background(), x, 85);
-        const Rgb shadow = at(background(), x, 86);
-        EXPECT_NEAR(shadow.g * 4, bar.g * 3, 12) << "column " << x;
-        EXPECT_NEAR(shadow.r * 4, bar.r * 3, 12) << "column " << x;
-    }
+    const int x = GetParam();
+    const Rgb bar = at(background(), x, 85);
+    const Rgb shadow = at(background(), x, 86);
+    EXPECT_NEAR(shadow.g * 4, bar.g * 3, 12) << "column " << x;
+    EXPECT_NEAR(shadow.r * 4, bar.r * 3, 12) << "column " << x;
 }
 
-TEST(Background, LowerLeftStripeAtListedRows)
+INSTANTIATE_TEST_SUITE_P(Columns, BarShadow, testing::Values(11, 60, 105, 150),
+                         [](const auto &row) { return "Column" + std::to_string(row.param); });
+
+class LowerLeftStripeRow : public testing::TestWithParam<BarRow> {};
+
+TEST_P(LowerLeftStripeRow, IsOrangeBetweenBlack)
 {
-    for (const BarRow &s :
-         std::vector<BarRow>{{87, 10, 13}, {90, 8, 11}, {95, 5, 8}, {100, 2, 5}, {101, 2, 5}}) {
-        SCOPED_TRACE(testing::Message() << "row " << s.row);
-        EXPECT_EQ(countIf(background(), cells(s.first, s.row, s.last, s.row), isOrange),
-                  s.last - s.first + 1);
-        EXPECT_TRUE(blackAt(background(), s.first - 1, s.row));
-        EXPECT_TRUE(blackAt(background(), s.last + 1, s.row));
-    }
+    const BarRow &s = GetParam();
+    EXPECT_EQ(countIf(background(), cells(s.first, s.row, s.last, s.row), isOrange), s.last - s.first + 1);
+    EXPECT_TRUE(blackAt(background(), s.first - 1, s.row));
+    EXPECT_TRUE(blackAt(background(), s.last + 1, s.row));
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Rows, LowerLeftStripeRow,
+                         testing::Values(BarRow{87, 10, 13}, BarRow{90, 8, 11}, BarRow{95, 5, 8},
+                                         BarRow{100, 2, 5}, BarRow{101, 2, 5}),
+                         rowNameOf);
+
+} // namespace

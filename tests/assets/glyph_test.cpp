@@ -1,10 +1,12 @@
 #include "assets/pictures.h"
-#include "pixel_checks.h"
+#include "support/pixels.h"
 
 #include <QPoint>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace pixels;
@@ -66,62 +68,78 @@ int litGroups(const QImage &img)
     return groups;
 }
 
-TEST(Glyphs, SizeAndSharing)
+// Each digit with the segments it lights.
+class Glyph : public testing::TestWithParam<std::pair<const int, std::string>> {};
+
+TEST_P(Glyph, SizeAndSharing)
 {
-    for (int n = 0; n <= 9; ++n) {
-        EXPECT_EQ(assets::GlyphPicture(n).size(), QSize(20, 35)) << n;
-        EXPECT_EQ(assets::GlyphPicture(n).cacheKey(), assets::GlyphPicture(n).cacheKey()) << n;
+    const int n = GetParam().first;
+    EXPECT_EQ(assets::GlyphPicture(n).size(), QSize(20, 35)) << n;
+    EXPECT_EQ(assets::GlyphPicture(n).cacheKey(), assets::GlyphPicture(n).cacheKey()) << n;
+}
+
+TEST_P(Glyph, LitSegmentsBrightUnlitSegmentsBlack)
+{
+    const auto &[digit, lit] = GetParam();
+    const QImage img = assets::GlyphPicture(digit);
+    for (const auto &[segment, points] : kInside) {
+        const bool on = lit.find(segment) != std::string::npos;
+        for (const QPoint &p : points) {
+            const Rgb c = at(img, p.x(), p.y());
+            EXPECT_EQ(on ? isLitOrange(c) : isBlack(c), true) << "glyph " << digit << " segment " << segment
+                                                              << " at " << p.x() << "," << p.y() << ": " << c;
+        }
     }
+}
+
+TEST_P(Glyph, BorderRowsAndFirstColumnBlack)
+{
+    const int digit = GetParam().first;
+    const QImage img = assets::GlyphPicture(digit);
+    for (int row : {0, 1, 33, 34})
+        EXPECT_EQ(countIf(img, cells(0, row, 19, row), isBlack), 20) << "glyph " << digit << " row " << row;
+    EXPECT_EQ(countIf(img, cells(0, 0, 0, 34), isBlack), 35) << "glyph " << digit << " column 0";
+}
+
+TEST_P(Glyph, SegmentsDoNotTouch)
+{
+    const auto &[digit, lit] = GetParam();
+    EXPECT_EQ(litGroups(assets::GlyphPicture(digit)), int(lit.size())) << "glyph " << digit;
+}
+
+INSTANTIATE_TEST_SUITE_P(Digits, Glyph, testing::ValuesIn(kLit),
+                         [](const auto &row) { return "Digit" + std::to_string(row.param.first); });
+
+TEST(Glyphs, NoneOutsideZeroToNine)
+{
     EXPECT_TRUE(assets::GlyphPicture(-1).isNull());
     EXPECT_TRUE(assets::GlyphPicture(10).isNull());
 }
 
-TEST(Glyphs, LitSegmentsBrightUnlitSegmentsBlack)
+// The side segments of the 8, at a row and the column of their core.
+class GlyphSideCore : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(GlyphSideCore, BrightInTheMiddleFringeOnTheRight)
 {
-    for (const auto &[digit, lit] : kLit) {
-        const QImage img = assets::GlyphPicture(digit);
-        for (const auto &[segment, points] : kInside) {
-            const bool on = lit.find(segment) != std::string::npos;
-            for (const QPoint &p : points) {
-                const Rgb c = at(img, p.x(), p.y());
-                EXPECT_EQ(on ? isLitOrange(c) : isBlack(c), true)
-                    << "glyph " << digit << " segment " << segment << " at " << p.x() << "," << p.y() << ": "
-                    << c;
-            }
-        }
-    }
+    const auto [row, core] = GetParam();
+    const QImage img = assets::GlyphPicture(8);
+    EXPECT_TRUE(isCore(at(img, core, row)));
+    EXPECT_LT(at(img, core - 1, row).g, at(img, core, row).g);
+    EXPECT_LT(at(img, core + 1, row).g, at(img, core, row).g);
+    const Rgb fringe = at(img, core + 2, row);
+    EXPECT_TRUE(fringe.r >= 40 && fringe.r <= 120 && fringe.g <= 70) << fringe;
 }
 
-TEST(Glyphs, BorderRowsAndFirstColumnBlack)
-{
-    for (int digit = 0; digit <= 9; ++digit) {
-        const QImage img = assets::GlyphPicture(digit);
-        for (int row : {0, 1, 33, 34})
-            EXPECT_EQ(countIf(img, cells(0, row, 19, row), isBlack), 20)
-                << "glyph " << digit << " row " << row;
-        EXPECT_EQ(countIf(img, cells(0, 0, 0, 34), isBlack), 35) << "glyph " << digit << " column 0";
-    }
-}
+INSTANTIATE_TEST_SUITE_P(RowsAndColumns, GlyphSideCore,
+                         testing::Combine(testing::Values(8, 12, 22, 27), testing::Values(2, 17)),
+                         [](const auto &row) {
+                             return "Row" + std::to_string(std::get<0>(row.param)) + "Column" +
+                                    std::to_string(std::get<1>(row.param));
+                         });
 
-TEST(Glyphs, SegmentsDoNotTouch)
-{
-    for (const auto &[digit, lit] : kLit)
-        EXPECT_EQ(litGroups(assets::GlyphPicture(digit)), int(lit.size())) << "glyph " << digit;
-}
-
-TEST(Glyphs, BrightCoreInTheMiddleFringeOnTheRight)
+TEST(Glyphs, BottomSegmentBrightInTheMiddle)
 {
     const QImage img = assets::GlyphPicture(8);
-    for (int row : {8, 12, 22, 27}) {
-        for (int core : {2, 17}) {
-            SCOPED_TRACE(testing::Message() << "row " << row << " column " << core);
-            EXPECT_TRUE(isCore(at(img, core, row)));
-            EXPECT_LT(at(img, core - 1, row).g, at(img, core, row).g);
-            EXPECT_LT(at(img, core + 1, row).g, at(img, core, row).g);
-            const Rgb fringe = at(img, core + 2, row);
-            EXPECT_TRUE(fringe.r >= 40 && fringe.r <= 120 && fringe.g <= 70) << fringe;
-        }
-    }
     EXPECT_TRUE(isCore(at(img, 9, 31)));
     EXPECT_LT(at(img, 9, 30).g, at(img, 9, 31).g);
     EXPECT_LT(at(img, 9, 32).g, at(img, 9, 31).g);
@@ -147,4 +165,4 @@ TEST(Colon, CoresBrightEverythingElseBlack)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
 #include "assets/pictures.h"
-#include "pixel_checks.h"
+#include "support/pixels.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -54,4 +54,4 @@ TEST(Icon, RedEmblemOnBlackWithAnOutlinedFill)
     EXPECT_GE(fill, 32 * 32 / 4) << "the emblem should fill a good part of the icon";
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,6 @@
 #include "assets/pictures.h"
-#include "pixel_checks.h"
+#include "support/pixels.h"
+#include "support/row_name.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -7,6 +8,7 @@
 #include <QRawFont>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace pixels;
@@ -93,37 +95,42 @@ Runs runsAlong(const QImage &img, QPoint from, QPoint step, int length)
 
 // ---- running indicator ------------------------------------------------------------------------
 
-TEST(Running, OuterFrameLinesAreRedDashesWithShortBlackGaps)
+struct FrameLine {
+    const char *what;
+    QPoint from, step;
+    int length;
+};
+
+class RunningFrameLine : public testing::TestWithParam<FrameLine> {};
+
+TEST_P(RunningFrameLine, IsRedDashesWithShortBlackGaps)
 {
+    const FrameLine &line = GetParam();
     const QImage img = assets::RunningPicture();
     ASSERT_EQ(img.size(), QSize(33, 17));
-    struct Line {
-        const char *what;
-        QPoint from, step;
-        int length;
-    };
-    for (const Line &line : std::vector<Line>{{"top", {0, 0}, {1, 0}, 33},
-                                              {"bottom", {0, 16}, {1, 0}, 33},
-                                              {"left", {0, 0}, {0, 1}, 17},
-                                              {"right", {32, 0}, {0, 1}, 17}}) {
-        SCOPED_TRACE(line.what);
-        const Runs runs = runsAlong(img, line.from, line.step, line.length);
-        EXPECT_GE(runs.gap.size(), 2u);
-        for (int n : runs.red) {
-            EXPECT_GE(n, 4);
-            EXPECT_LE(n, 5);
-        }
-        for (int n : runs.gap) {
-            EXPECT_GE(n, 1);
-            EXPECT_LE(n, 2);
-        }
-        for (int i = 0; i < line.length; ++i) {
-            const QPoint p = line.from + line.step * i;
-            const Rgb c = at(img, p.x(), p.y());
-            EXPECT_TRUE(isBrightRed(c) || isBlack(c)) << p.x() << "," << p.y() << " " << c;
-        }
+    const Runs runs = runsAlong(img, line.from, line.step, line.length);
+    EXPECT_GE(runs.gap.size(), 2u);
+    for (int n : runs.red) {
+        EXPECT_GE(n, 4);
+        EXPECT_LE(n, 5);
+    }
+    for (int n : runs.gap) {
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 2);
+    }
+    for (int i = 0; i < line.length; ++i) {
+        const QPoint p = line.from + line.step * i;
+        const Rgb c = at(img, p.x(), p.y());
+        EXPECT_TRUE(isBrightRed(c) || isBlack(c)) << p.x() << "," << p.y() << " " << c;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OuterFrame, RunningFrameLine,
+                         testing::Values(FrameLine{"top", {0, 0}, {1, 0}, 33},
+                                         FrameLine{"bottom", {0, 16}, {1, 0}, 33},
+                                         FrameLine{"left", {0, 0}, {0, 1}, 17},
+                                         FrameLine{"right", {32, 0}, {0, 1}, 17}),
+                         [](const auto &row) { return RowName(row.param.what); });
 
 TEST(Running, InnerBottomRowIsDarkerRed)
 {
@@ -153,32 +160,68 @@ TEST(Running, KanjiOnlyInTheirRowsAndColumns)
     }
 }
 
-TEST(Running, ReadsTimingInProgress)
+struct Kanji {
+    const char *what;
+    QRect area;
+    QChar kanji;
+};
+
+class RunningKanji : public testing::TestWithParam<Kanji> {};
+
+// Together they read "timing in progress".
+TEST_P(RunningKanji, ReadsAsListed)
 {
-    const QImage img = assets::RunningPicture();
-    expectReadsAs(img, cells(4, 5, 11, 12), QChar(u'計'));
-    expectReadsAs(img, cells(13, 5, 20, 12), QChar(u'測'));
-    expectReadsAs(img, cells(22, 5, 29, 12), QChar(u'中'));
+    expectReadsAs(assets::RunningPicture(), GetParam().area, GetParam().kanji);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kanji, RunningKanji,
+                         testing::Values(Kanji{"first", cells(4, 5, 11, 12), QChar(u'計')},
+                                         Kanji{"second", cells(13, 5, 20, 12), QChar(u'測')},
+                                         Kanji{"third", cells(22, 5, 29, 12), QChar(u'中')}),
+                         [](const auto &row) { return RowName(row.param.what); });
 
 // ---- AM / PM ----------------------------------------------------------------------------------
 
-TEST(AmPm, SameSizeSameFrameSameHazardBlock)
+struct Indicator {
+    const char *name;
+    QImage (*picture)();
+};
+
+const std::vector<Indicator> kIndicators = {{"Am", assets::AmPicture}, {"Pm", assets::PmPicture}};
+
+TEST(AmPm, SameSizeSameHazardBlock)
 {
     const QImage am = assets::AmPicture(), pm = assets::PmPicture();
     ASSERT_EQ(am.size(), QSize(34, 17));
     ASSERT_EQ(pm.size(), QSize(34, 17));
     EXPECT_EQ(am.cacheKey(), assets::AmPicture().cacheKey());
-    for (const QImage &img : {am, pm}) {
-        for (const QRect &line : {cells(0, 0, 24, 0), cells(0, 16, 24, 16), cells(0, 0, 0, 16)})
-            EXPECT_EQ(countIf(img, line,
-                              [](Rgb c) {
-                                  return distance(c, {40, 32, 23}) <= 8;
-                              }),
-                      line.width() * line.height());
-    }
     EXPECT_EQ(am.copy(cells(25, 0, 33, 16)), pm.copy(cells(25, 0, 33, 16)));
 }
+
+class AmPmIndicator : public testing::TestWithParam<Indicator> {};
+
+TEST_P(AmPmIndicator, FrameLinesAreTheSameDarkShade)
+{
+    const QImage img = GetParam().picture();
+    ASSERT_EQ(img.size(), QSize(34, 17));
+    for (const QRect &line : {cells(0, 0, 24, 0), cells(0, 16, 24, 16), cells(0, 0, 0, 16)})
+        EXPECT_EQ(countIf(img, line,
+                          [](Rgb c) {
+                              return distance(c, {40, 32, 23}) <= 8;
+                          }),
+                  line.width() * line.height());
+}
+
+// capital columns: about 4 to 9 and 14 to 20
+TEST_P(AmPmIndicator, CapitalsStayInTheirColumns)
+{
+    const QImage img = GetParam().picture();
+    EXPECT_EQ(countIf(img, cells(1, 11, 2, 15), [](Rgb c) { return !isBlack(c); }), 0);
+    EXPECT_EQ(countIf(img, cells(22, 11, 24, 15), [](Rgb c) { return !isBlack(c); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, AmPmIndicator, testing::ValuesIn(kIndicators),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(AmPm, HazardStripesRunDownToTheLeft)
 {
@@ -204,7 +247,7 @@ TEST(AmPm, HazardStripesRunDownToTheLeft)
 struct TextArea {
     const char *what;
     QRect area;
-    QChar am, pm;  // a kanji, or a null character for a capital
+    QChar am, pm; // a kanji, or a null character for a capital
 };
 
 const std::vector<TextArea> kText = {
@@ -214,16 +257,18 @@ const std::vector<TextArea> kText = {
     {"second capital", cells(12, 11, 24, 15), {}, {}},
 };
 
-TEST(AmPm, KanjiReadAsMorningAndAfternoon)
+class AmPmKanji : public testing::TestWithParam<TextArea> {};
+
+TEST_P(AmPmKanji, ReadAsMorningAndAfternoon)
 {
-    for (const TextArea &t : kText) {
-        if (t.am.isNull())
-            continue;
-        SCOPED_TRACE(t.what);
-        expectReadsAs(assets::AmPicture(), t.area, t.am);
-        expectReadsAs(assets::PmPicture(), t.area, t.pm);
-    }
+    const TextArea &t = GetParam();
+    expectReadsAs(assets::AmPicture(), t.area, t.am);
+    expectReadsAs(assets::PmPicture(), t.area, t.pm);
 }
+
+// The areas that hold a kanji.
+INSTANTIATE_TEST_SUITE_P(Areas, AmPmKanji, testing::Values(kText[0], kText[1]),
+                         [](const auto &row) { return RowName(row.param.what); });
 
 TEST(AmPm, CapitalsDifferOnlyInTheFirstLetter)
 {
@@ -233,28 +278,49 @@ TEST(AmPm, CapitalsDifferOnlyInTheFirstLetter)
     const auto amSecond = inkPattern(am, kText[3].area, ink), pmSecond = inkPattern(pm, kText[3].area, ink);
     EXPECT_NE(amFirst, pmFirst) << "A and P";
     EXPECT_EQ(amSecond, pmSecond) << "M in both";
-    for (const auto &letter : {amFirst, pmFirst, amSecond}) {
-        ASSERT_EQ(letter.size(), 5u) << "capitals are five rows high";
-        EXPECT_GE(letter[0].size(), 4u);
-        EXPECT_LE(letter[0].size(), 7u);
-    }
 }
 
-TEST(AmPm, TextIsOrangeAndStaysInItsPlaces)
+struct Capital {
+    const char *what;
+    Indicator indicator;
+    QRect area;
+};
+
+class AmPmCapital : public testing::TestWithParam<Capital> {};
+
+TEST_P(AmPmCapital, IsFiveRowsHighAndFourToSevenWide)
 {
-    for (const QImage &img : {assets::AmPicture(), assets::PmPicture()}) {
-        for (const TextArea &t : kText) {
-            const int inked = countIf(img, t.area, [](Rgb c) { return !isBlack(c); });
-            const int orange = countIf(img, t.area, [](Rgb c) {
-                return c.r >= 160 && c.r <= 232 && c.g >= 85 && c.g <= 135 && c.b <= 10;
-            });
-            EXPECT_GE(inked, 8) << t.what;
-            EXPECT_EQ(orange, inked) << t.what;
-        }
-        // capital columns: about 4 to 9 and 14 to 20
-        EXPECT_EQ(countIf(img, cells(1, 11, 2, 15), [](Rgb c) { return !isBlack(c); }), 0);
-        EXPECT_EQ(countIf(img, cells(22, 11, 24, 15), [](Rgb c) { return !isBlack(c); }), 0);
-    }
+    const auto letter =
+        inkPattern(GetParam().indicator.picture(), GetParam().area, [](Rgb c) { return !isBlack(c); });
+    ASSERT_EQ(letter.size(), 5u) << "capitals are five rows high";
+    EXPECT_GE(letter[0].size(), 4u);
+    EXPECT_LE(letter[0].size(), 7u);
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Letters, AmPmCapital,
+                         testing::Values(Capital{"A of AM", kIndicators[0], kText[2].area},
+                                         Capital{"P of PM", kIndicators[1], kText[2].area},
+                                         Capital{"M of AM", kIndicators[0], kText[3].area}),
+                         [](const auto &row) { return RowName(row.param.what); });
+
+class AmPmText : public testing::TestWithParam<std::tuple<Indicator, TextArea>> {};
+
+TEST_P(AmPmText, IsOrangeAndStaysInItsPlace)
+{
+    const auto &[indicator, t] = GetParam();
+    const QImage img = indicator.picture();
+    const int inked = countIf(img, t.area, [](Rgb c) { return !isBlack(c); });
+    const int orange = countIf(
+        img, t.area, [](Rgb c) { return c.r >= 160 && c.r <= 232 && c.g >= 85 && c.g <= 135 && c.b <= 10; });
+    EXPECT_GE(inked, 8) << t.what;
+    EXPECT_EQ(orange, inked) << t.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, AmPmText,
+                         testing::Combine(testing::ValuesIn(kIndicators), testing::ValuesIn(kText)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    RowName(std::get<1>(row.param).what);
+                         });
+
+} // namespace

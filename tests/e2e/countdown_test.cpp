@@ -26,17 +26,17 @@ bool RunningLook(const QImage &s)
 
 // Polls the file until its size has not changed for `quietMs`; the time of the last change, or -1 at the
 // deadline.
-qint64 WaitForFileToSettle(const QString &path, const QElapsedTimer &clock, int quietMs, int timeoutMs)
+qint64 WaitForFileToSettle(const QString &path, const QElapsedTimer &timer, int quietMs, int timeoutMs)
 {
-    qint64 size = FileSize(path), changedAt = clock.elapsed();
-    const qint64 end = clock.elapsed() + timeoutMs;
-    while (clock.elapsed() < end) {
+    qint64 size = FileSize(path), changedAt = timer.elapsed();
+    const qint64 end = timer.elapsed() + timeoutMs;
+    while (timer.elapsed() < end) {
         QThread::msleep(25);
         const qint64 now = FileSize(path);
         if (now != size) {
             size = now;
-            changedAt = clock.elapsed();
-        } else if (clock.elapsed() - changedAt >= quietMs) {
+            changedAt = timer.elapsed();
+        } else if (timer.elapsed() - changedAt >= quietMs) {
             return changedAt;
         }
     }
@@ -52,22 +52,22 @@ bool FileHolds(const QString &path, const QByteArray &piece)
 
 TEST_F(Countdown, CountsUpFromZeroThenStopsAndClears)
 {
-    const auto clock = dir.launch();
-    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
+    const auto program = folder.launch();
+    ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelTM)));
     QImage shot;
     ASSERT_TRUE(WaitForShot(
-        *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelStart) == Look::Plain; }, 2000,
+        *program, [](const QImage &s) { return LookOfLabel(s, layout::LabelStart) == Look::Plain; }, 2000,
         &shot))
         << Describe(shot);
 
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStart)));
-    EXPECT_TRUE(WaitForShot(*clock, RunningLook, 2000, &shot)) << Describe(shot);
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelStart)));
+    EXPECT_TRUE(WaitForShot(*program, RunningLook, 2000, &shot)) << Describe(shot);
     std::vector<int> readings;
     QElapsedTimer watch;
     watch.start();
     while (watch.elapsed() < 1500) {
-        const int t = Hundredths(ReadFace(clock->shot()));
+        const int t = Hundredths(ReadFace(program->shot()));
         if (t >= 0)
             readings.push_back(t);
     }
@@ -77,9 +77,9 @@ TEST_F(Countdown, CountsUpFromZeroThenStopsAndClears)
     EXPECT_GE(readings.back() - readings.front(), 50) << "the count did not advance";
 
     const QImage stopCaption = shot.copy(QRect(layout::LabelStop, QSize(40, layout::LabelHeight)));
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStop)));
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelStop)));
     EXPECT_TRUE(WaitForShot(
-        *clock,
+        *program,
         [&](const QImage &s) {
             return RunningShown(s) == Shown::No && LookOfLabel(s, layout::LabelCL) == Look::Plain &&
                    LookOfLabel(s, layout::LabelStop) == Look::Plain &&
@@ -90,11 +90,11 @@ TEST_F(Countdown, CountsUpFromZeroThenStopsAndClears)
     const Face stopped = ReadFace(shot);
     EXPECT_GT(Hundredths(stopped), 0) << stopped.text().toStdString();
     QThread::msleep(300);
-    EXPECT_EQ(ReadFace(clock->shot()), stopped) << "the face moved after STOP";
+    EXPECT_EQ(ReadFace(program->shot()), stopped) << "the face moved after STOP";
 
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStop)));
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelStop)));
     EXPECT_TRUE(WaitForShot(
-        *clock,
+        *program,
         [](const QImage &s) {
             return ReadFace(s) == FaceOf(0, 0, 0) && LookOfLabel(s, layout::LabelStart) == Look::Plain &&
                    LookOfLabel(s, layout::LabelStop) == Look::Hidden;
@@ -106,25 +106,25 @@ TEST_F(Countdown, CountsUpFromZeroThenStopsAndClears)
 TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
 {
     // With the sound files built, their very samples must reach the device.
-    const QByteArray startSound = Fingerprint(WavSamples(dir.file("start.wav")));
-    const QByteArray endSound = Fingerprint(WavSamples(dir.file("end.wav")));
-    const bool soundsBuilt = dir.hasSound("end.wav");
-    const QString audio = dir.audioPath();
+    const QByteArray startSound = Fingerprint(WavSamples(folder.file("start.wav")));
+    const QByteArray endSound = Fingerprint(WavSamples(folder.file("end.wav")));
+    const bool soundsBuilt = folder.hasSound("end.wav");
+    const QString audio = folder.audioPath();
 
-    const auto clock = dir.launch(Audio::Disk);
-    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
-    ASSERT_TRUE(clock->click(DigitPoint(layout::Picture5), 1, 3));
+    const auto program = folder.launch(Audio::Disk);
+    ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelTM)));
+    ASSERT_TRUE(program->click(DigitPoint(layout::Picture5), 1, 3));
     QImage shot;
     ASSERT_TRUE(WaitForShot(
-        *clock, [](const QImage &s) { return ReadFace(s) == FaceOf(0, 3, 0); }, 2000, &shot))
+        *program, [](const QImage &s) { return ReadFace(s) == FaceOf(0, 3, 0); }, 2000, &shot))
         << "dialling 00:03: " << Describe(shot);
 
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStart)));
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelStart)));
     QElapsedTimer sinceStart;
     sinceStart.start();
     ParkPointer(); // off the window: a move over it would end the alarm
-    EXPECT_TRUE(WaitForShot(*clock, RunningLook, 2000, &shot)) << Describe(shot);
+    EXPECT_TRUE(WaitForShot(*program, RunningLook, 2000, &shot)) << Describe(shot);
     if (soundsBuilt && !startSound.isEmpty()) {
         EXPECT_TRUE(WaitUntil([&] { return FileHolds(audio, startSound); }, 2000, 50))
             << "start.wav never reached the audio device (" << FileSize(audio) << " bytes recorded)";
@@ -134,7 +134,7 @@ TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
     std::vector<int> readings;
     bool ranOut = false;
     while (!ranOut && sinceStart.elapsed() < 5000) {
-        shot = clock->shot();
+        shot = program->shot();
         const Face face = ReadFace(shot);
         ranOut = face == FaceOf(0, 0, 0) && LookOfLabel(shot, layout::LabelStart) == Look::Plain;
         if (!ranOut && Hundredths(face) >= 0)
@@ -174,10 +174,10 @@ TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
         std::cout
             << "[ NOTE ] no sound files built and no audio recorded: the alarm's sound is not checked\n";
     }
-    shot = clock->shot();
+    shot = program->shot();
     EXPECT_EQ(RunningShown(shot), Shown::Yes) << "the alarm ended without a key: " << Describe(shot);
 
-    ASSERT_TRUE(clock->key("space")) << "could not focus the window";
+    ASSERT_TRUE(program->key("space")) << "could not focus the window";
     QElapsedTimer sinceKey;
     sinceKey.start();
     if (recording) {
@@ -186,7 +186,7 @@ TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
         EXPECT_LE(lastGrowth, 2500) << "the sound went on " << lastGrowth << " ms after the key";
     }
     EXPECT_TRUE(WaitForShot(
-        *clock,
+        *program,
         [](const QImage &s) {
             return RunningShown(s) == Shown::No && LookOfLabel(s, layout::LabelCL) == Look::Plain &&
                    LookOfLabel(s, layout::LabelStart) == Look::Plain && ReadFace(s) == FaceOf(0, 0, 0);

@@ -15,9 +15,9 @@ const QString kWindow = QString::fromUtf8("ウインドウ");
 const QString kValue = QString::fromUtf8("値");
 const QRect kTopLabel(layout::LabelTop, QSize(60, layout::LabelHeight));
 
-QPoint PlaceOf(const Clock &clock)
+QPoint PlaceOf(const RunningProgram &program)
 {
-    return clock.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
+    return program.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
 }
 
 bool Near(QPoint a, QPoint b)
@@ -31,38 +31,39 @@ std::string Text(QPoint p)
 }
 
 // The stored place, in twips, is the window's place in pixels times 15 (within a pixel's rounding).
-::testing::AssertionResult SavedPlaceIs(const AppDir &dir, QPoint place)
+::testing::AssertionResult SavedPlaceIs(const ProgramFolder &folder, QPoint place)
 {
-    const Ini ini = dir.readIni();
+    const Ini ini = folder.readIni();
     bool okLeft = false, okTop = false;
     const double left = ini.value(kPlace).value(kLeft).toDouble(&okLeft);
     const double top = ini.value(kPlace).value(kTop).toDouble(&okTop);
     if (!okLeft || !okTop)
         return ::testing::AssertionFailure()
-               << "no place in the settings file: \"" << dir.iniBytes().toStdString() << "\"";
+               << "no place in the settings file: \"" << folder.iniBytes().toStdString() << "\"";
     if (std::abs(left - 15.0 * place.x()) > 15 || std::abs(top - 15.0 * place.y()) > 15)
         return ::testing::AssertionFailure()
                << "saved " << left << "," << top << " twips for the place " << Text(place);
     return ::testing::AssertionSuccess();
 }
 
-QString SavedTopmost(const AppDir &dir)
+QString SavedTopmost(const ProgramFolder &folder)
 {
-    return dir.readIni().value(kWindow).value(kValue);
+    return folder.readIni().value(kWindow).value(kValue);
 }
 
-bool Topmost(const Clock &clock)
+bool Topmost(const RunningProgram &program)
 {
-    return clock.netWmState().contains("_NET_WM_STATE_ABOVE");
+    return program.netWmState().contains("_NET_WM_STATE_ABOVE");
 }
 
 } // namespace
 
 TEST_F(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
 {
-    const auto clock = dir.launch();
-    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-    ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == QPoint(13, 13); }, 2000)) << Text(PlaceOf(*clock));
+    const auto program = folder.launch();
+    ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*program) == QPoint(13, 13); }, 2000))
+        << Text(PlaceOf(*program));
 
     struct Drag {
         const char *what;
@@ -75,21 +76,22 @@ TEST_F(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
         {"right button, from the left wedge", 3, layout::BackgroundWedge, {60, -40}},
         {"middle button, back up and left", 2, layout::BackgroundTopBand, {-100, 150}},
     };
+    // One window throughout: each drag starts where the one before left it.
     for (const Drag &d : drags) {
         SCOPED_TRACE(d.what);
-        const QPoint before = PlaceOf(*clock);
-        ASSERT_TRUE(clock->drag(d.from, d.travel, d.button));
+        const QPoint before = PlaceOf(*program);
+        ASSERT_TRUE(program->drag(d.from, d.travel, d.button));
         const QPoint want = before + d.travel;
-        EXPECT_TRUE(WaitUntil([&] { return Near(PlaceOf(*clock), want); }, 2000))
-            << "from " << Text(before) << " by " << Text(d.travel) << " to " << Text(PlaceOf(*clock));
-        EXPECT_TRUE(WaitUntil([&] { return bool(SavedPlaceIs(dir, PlaceOf(*clock))); }, 2000))
-            << SavedPlaceIs(dir, PlaceOf(*clock)).message();
-        EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(dir) == "False"; }, 2000))
-            << "saved topmost: \"" << SavedTopmost(dir).toStdString() << "\"";
+        EXPECT_TRUE(WaitUntil([&] { return Near(PlaceOf(*program), want); }, 2000))
+            << "from " << Text(before) << " by " << Text(d.travel) << " to " << Text(PlaceOf(*program));
+        EXPECT_TRUE(WaitUntil([&] { return bool(SavedPlaceIs(folder, PlaceOf(*program))); }, 2000))
+            << SavedPlaceIs(folder, PlaceOf(*program)).message();
+        EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(folder) == "False"; }, 2000))
+            << "saved topmost: \"" << SavedTopmost(folder).toStdString() << "\"";
     }
 
     std::string why;
-    const int hour = WaitForCurrentTime(*clock, 2000, &why);
+    const int hour = WaitForCurrentTime(*program, 2000, &why);
     ASSERT_GE(hour, 0) << why;
     const Drag pressesOnControls[] = {
         {"on the caption label", 1, layout::Caption + QPoint(3, 6), {50, 30}},
@@ -98,12 +100,12 @@ TEST_F(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
     };
     for (const Drag &d : pressesOnControls) {
         SCOPED_TRACE(d.what);
-        const QPoint before = PlaceOf(*clock);
-        const QByteArray saved = dir.iniBytes();
-        ASSERT_TRUE(clock->drag(d.from, d.travel, d.button));
-        EXPECT_FALSE(WaitUntil([&] { return PlaceOf(*clock) != before; }, 500))
-            << "moved from " << Text(before) << " to " << Text(PlaceOf(*clock));
-        EXPECT_EQ(dir.iniBytes(), saved) << "the settings changed";
+        const QPoint before = PlaceOf(*program);
+        const QByteArray saved = folder.iniBytes();
+        ASSERT_TRUE(program->drag(d.from, d.travel, d.button));
+        EXPECT_FALSE(WaitUntil([&] { return PlaceOf(*program) != before; }, 500))
+            << "moved from " << Text(before) << " to " << Text(PlaceOf(*program));
+        EXPECT_EQ(folder.iniBytes(), saved) << "the settings changed";
     }
 }
 
@@ -112,67 +114,67 @@ TEST_F(DragAndSettings, AlwaysTopTogglesInPlaceAndARestartRestoresPlaceAndTopmos
     QPoint place;
     QImage defaultCaption, alwaysTopCaption;
     {
-        const auto clock = dir.launch();
-        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-        ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == QPoint(13, 13); }, 2000))
-            << Text(PlaceOf(*clock));
-        EXPECT_FALSE(Topmost(*clock)) << "topmost on a first start";
+        const auto program = folder.launch();
+        ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*program) == QPoint(13, 13); }, 2000))
+            << Text(PlaceOf(*program));
+        EXPECT_FALSE(Topmost(*program)) << "topmost on a first start";
         QImage shot;
         ASSERT_TRUE(WaitForShot(
-            *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelTop) == Look::Plain; }, 2000,
+            *program, [](const QImage &s) { return LookOfLabel(s, layout::LabelTop) == Look::Plain; }, 2000,
             &shot));
         defaultCaption = shot.copy(kTopLabel);
-        ASSERT_TRUE(clock->drag(layout::BackgroundTopBand, {287, 187}, 1));
+        ASSERT_TRUE(program->drag(layout::BackgroundTopBand, {287, 187}, 1));
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return Near(PlaceOf(*clock), {300, 200});
+                return Near(PlaceOf(*program), {300, 200});
             },
             2000))
-            << Text(PlaceOf(*clock));
-        place = PlaceOf(*clock);
+            << Text(PlaceOf(*program));
+        place = PlaceOf(*program);
 
         // On, off, on again: each click flips the band, keeps the place and stores the state.
         for (const bool on : {true, false, true}) {
             SCOPED_TRACE(on ? "to Always Top" : "to Default");
-            ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
-            EXPECT_TRUE(WaitUntil([&] { return Topmost(*clock) == on; }, 2000))
-                << clock->netWmState().join(' ').toStdString();
-            EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(dir) == (on ? "True" : "False"); }, 2000))
-                << "saved: " << SavedTopmost(dir).toStdString();
-            EXPECT_EQ(PlaceOf(*clock), place);
+            ASSERT_TRUE(program->click(LabelPoint(layout::LabelTop)));
+            EXPECT_TRUE(WaitUntil([&] { return Topmost(*program) == on; }, 2000))
+                << program->netWmState().join(' ').toStdString();
+            EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(folder) == (on ? "True" : "False"); }, 2000))
+                << "saved: " << SavedTopmost(folder).toStdString();
+            EXPECT_EQ(PlaceOf(*program), place);
             EXPECT_TRUE(WaitForShot(
-                *clock, [&](const QImage &s) { return (s.copy(kTopLabel) == defaultCaption) != on; }, 2000,
+                *program, [&](const QImage &s) { return (s.copy(kTopLabel) == defaultCaption) != on; }, 2000,
                 &shot))
                 << "the caption did not follow";
             if (on)
                 alwaysTopCaption = shot.copy(kTopLabel);
         }
-        EXPECT_TRUE(SavedPlaceIs(dir, place));
-        ASSERT_TRUE(clock->click(LabelPoint(layout::LabelExit)));
-        ASSERT_EQ(clock->waitForExit(2000), std::optional<int>(0));
+        EXPECT_TRUE(SavedPlaceIs(folder, place));
+        ASSERT_TRUE(program->click(LabelPoint(layout::LabelExit)));
+        ASSERT_EQ(program->waitForExit(2000), std::optional<int>(0));
     }
 
     // Restarted: where it was left, in the same band, the caption saying so; then back to Default.
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "restart Always Top" : "restart Default");
-        const auto clock = dir.launch();
-        ASSERT_FALSE(clock->window().isEmpty()) << "no window after a restart";
-        EXPECT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == place; }, 2000))
-            << "left at " << Text(place) << ", back at " << Text(PlaceOf(*clock));
-        EXPECT_EQ(Topmost(*clock), on) << clock->netWmState().join(' ').toStdString();
-        EXPECT_TRUE(clock->netWmState().contains("_NET_WM_STATE_SKIP_TASKBAR"))
-            << "restart lost skip-taskbar: " << clock->netWmState().join(' ').toStdString();
+        const auto program = folder.launch();
+        ASSERT_FALSE(program->window().isEmpty()) << "no window after a restart";
+        EXPECT_TRUE(WaitUntil([&] { return PlaceOf(*program) == place; }, 2000))
+            << "left at " << Text(place) << ", back at " << Text(PlaceOf(*program));
+        EXPECT_EQ(Topmost(*program), on) << program->netWmState().join(' ').toStdString();
+        EXPECT_TRUE(program->netWmState().contains("_NET_WM_STATE_SKIP_TASKBAR"))
+            << "restart lost skip-taskbar: " << program->netWmState().join(' ').toStdString();
         QImage shot;
         EXPECT_TRUE(WaitForShot(
-            *clock,
+            *program,
             [&](const QImage &s) { return s.copy(kTopLabel) == (on ? alwaysTopCaption : defaultCaption); },
             2000, &shot))
             << "the caption does not match the saved state";
         if (on) {
-            ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
-            EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(dir) == "False"; }, 2000));
+            ASSERT_TRUE(program->click(LabelPoint(layout::LabelTop)));
+            EXPECT_TRUE(WaitUntil([&] { return SavedTopmost(folder) == "False"; }, 2000));
         }
-        ASSERT_TRUE(clock->click(LabelPoint(layout::LabelExit)));
-        ASSERT_EQ(clock->waitForExit(2000), std::optional<int>(0));
+        ASSERT_TRUE(program->click(LabelPoint(layout::LabelExit)));
+        ASSERT_EQ(program->waitForExit(2000), std::optional<int>(0));
     }
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Checks several end-to-end tests share: what a face must show, read against the local time.
-#include "e2e/e2e_harness.h"
+// What the end-to-end tests share: what a face must show, read against the local time, where to
+// press, and the fixture every test starts from.
+#include "e2e/program_folder.h"
+#include "e2e/running_program.h"
+#include "e2e/screen_reading.h"
+#include "e2e/x_session.h"
 
 #include <QTime>
 
@@ -27,14 +31,14 @@ inline ::testing::AssertionResult ShowsTimeBetween(const Face &face, QTime befor
 }
 
 // Reads the face until it shows the current time; the hour shown, or -1.
-inline int WaitForCurrentTime(const Clock &clock, int timeoutMs, std::string *why)
+inline int WaitForCurrentTime(const RunningProgram &program, int timeoutMs, std::string *why)
 {
     int hour = -1;
     std::string last = "no screenshot";
     WaitUntil(
         [&] {
             const QTime before = QTime::currentTime();
-            const QImage shot = clock.shot();
+            const QImage shot = program.shot();
             const QTime after = QTime::currentTime();
             if (shot.isNull())
                 return false;
@@ -89,12 +93,12 @@ inline QPoint DigitPoint(QPoint leftTop)
 // Every end-to-end test starts here: a display, the pointer out of the way, a fresh program folder.
 class E2ETest : public ::testing::Test {
 protected:
-    AppDir dir;
+    ProgramFolder folder;
     void SetUp() override
     {
         E2E_REQUIRE_DISPLAY();
         ParkPointer();
-        ASSERT_TRUE(dir.ready()) << dir.error().toStdString();
+        ASSERT_TRUE(folder.ready()) << folder.error().toStdString();
     }
 };
 

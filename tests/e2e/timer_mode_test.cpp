@@ -27,22 +27,23 @@ Face LengthFace(const std::array<int, 4> &d)
 
 TEST_F(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
 {
-    const auto clock = dir.launch();
-    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    const auto program = folder.launch();
+    ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     std::string why;
-    ASSERT_GE(WaitForCurrentTime(*clock, 3000, &why), 0) << why;
-    const QImage clockFace = clock->shot();
+    ASSERT_GE(WaitForCurrentTime(*program, 3000, &why), 0) << why;
+    const QImage clockFace = program->shot();
     const QImage clockCaption = clockFace.copy(kCaption);
 
     // In clock mode a press on a digit dials nothing.
-    ASSERT_TRUE(clock->click(DigitPoint(layout::Picture1), 3));
+    ASSERT_TRUE(program->click(DigitPoint(layout::Picture1), 3));
     QThread::msleep(200);
-    EXPECT_GE(WaitForCurrentTime(*clock, 1500, &why), 0) << "after a press on a digit in clock mode: " << why;
+    EXPECT_GE(WaitForCurrentTime(*program, 1500, &why), 0)
+        << "after a press on a digit in clock mode: " << why;
 
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelTM)));
     QImage shot;
     EXPECT_TRUE(WaitForShot(
-        *clock,
+        *program,
         [](const QImage &s) {
             return ReadFace(s) == FaceOf(0, 0, 0) && AmShown(s) == Shown::No && PmShown(s) == Shown::No &&
                    LookOfLabel(s, layout::LabelTM) == Look::Selected &&
@@ -70,21 +71,21 @@ TEST_F(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
     };
     for (const Press &p : presses) {
         SCOPED_TRACE(p.what);
-        ASSERT_TRUE(clock->click(DigitPoint(p.slot), p.button, p.count));
+        ASSERT_TRUE(program->click(DigitPoint(p.slot), p.button, p.count));
         const Face want = LengthFace(p.expected);
         // Each step starts from the one before: the first wrong one ends the test.
         ASSERT_TRUE(WaitForShot(
-            *clock, [&](const QImage &s) { return ReadFace(s) == want; }, 2000, &shot))
+            *program, [&](const QImage &s) { return ReadFace(s) == want; }, 2000, &shot))
             << "wanted " << want.text().toStdString() << ", " << Describe(shot);
     }
     EXPECT_EQ(AmShown(shot), Shown::No);
     EXPECT_EQ(PmShown(shot), Shown::No);
 
-    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelCL)));
-    const int hour = WaitForCurrentTime(*clock, 2000, &why);
+    ASSERT_TRUE(program->click(LabelPoint(layout::LabelCL)));
+    const int hour = WaitForCurrentTime(*program, 2000, &why);
     ASSERT_GE(hour, 0) << "after CL: " << why;
     EXPECT_TRUE(WaitForShot(
-        *clock,
+        *program,
         [&](const QImage &s) {
             return ShowsHalfOfDay(s, hour) && LookOfLabel(s, layout::LabelCL) == Look::Selected &&
                    LookOfLabel(s, layout::LabelTM) == Look::Plain &&

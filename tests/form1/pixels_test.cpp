@@ -2,32 +2,30 @@
 #include "assets/pictures.h"
 #include "form1_fixture.h"
 #include "main_window/form2.h"
+#include "support/pixels.h"
 
 #include <cstring>
 
 #include <QImage>
 
+using namespace pixels;
+
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const QImage &img, int x, int y)
+bool Lit(Rgb p)
 {
-    const QRgb p = img.pixel(x, y);
-    return {qRed(p), qGreen(p), qBlue(p)};
+    return p.r > 200 && p.g > 90 && p.b < 60;
+}
+bool Dark(Rgb p)
+{
+    return p.r < 60 && p.g < 40;
 }
 
-bool Near(Rgb a, Rgb b, int tolerance) { return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance; }
-bool Lit(Rgb p) { return p.r > 200 && p.g > 90 && p.b < 60; }
-bool Dark(Rgb p) { return p.r < 60 && p.g < 40; }
-
-}  // namespace
+} // namespace
 
 class PixelsTest : public Form1Test {
 protected:
-    QImage shot() { return form().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shot() { return rgb32(form().grab().toImage()); }
 };
 
 TEST_F(PixelsTest, MarginAndBands)
@@ -36,43 +34,48 @@ TEST_F(PixelsTest, MarginAndBands)
     ASSERT_EQ(img.size(), QSize(204, 104));
     for (int i = 0; i < 204; i += 7)
         for (const int y : {0, 1, 102, 103})
-            EXPECT_TRUE(Near(At(img, i, y), {0, 0, 0}, 8)) << i << "," << y;
+            EXPECT_TRUE(near(at(img, i, y), {0, 0, 0}, 8)) << i << "," << y;
     for (int y = 0; y < 104; y += 5)
         for (const int x : {0, 1, 202, 203})
-            EXPECT_TRUE(Near(At(img, x, y), {0, 0, 0}, 8)) << x << "," << y;
-    EXPECT_TRUE(Near(At(img, 2, 8), {253, 168, 0}, 10));
-    EXPECT_TRUE(Near(At(img, 80, 8), {246, 221, 0}, 10));
-    EXPECT_TRUE(Near(At(img, 140, 8), {123, 214, 0}, 10));
-    EXPECT_TRUE(Near(At(img, 200, 8), {8, 206, 0}, 10));
-    EXPECT_TRUE(Near(At(img, 200, 60), At(img, 201, 60), 4));  // right strip
-    EXPECT_GT(At(img, 200, 60).g, 190);
-    EXPECT_TRUE(Near(At(img, 100, 20), {0, 0, 0}, 8));  // black panel
-    EXPECT_TRUE(Near(At(img, 105, 78), {253, 221, 0}, 14));  // lower bar between labels
-    EXPECT_TRUE(Near(At(img, 100, 95), {0, 0, 0}, 8));  // bottom strip, left of "Always Top"
+            EXPECT_TRUE(near(at(img, x, y), {0, 0, 0}, 8)) << x << "," << y;
+    EXPECT_TRUE(near(at(img, 2, 8), {253, 168, 0}, 10));
+    EXPECT_TRUE(near(at(img, 80, 8), {246, 221, 0}, 10));
+    EXPECT_TRUE(near(at(img, 140, 8), {123, 214, 0}, 10));
+    EXPECT_TRUE(near(at(img, 200, 8), {8, 206, 0}, 10));
+    EXPECT_TRUE(near(at(img, 200, 60), at(img, 201, 60), 4)); // right strip
+    EXPECT_GT(at(img, 200, 60).g, 190);
+    EXPECT_TRUE(near(at(img, 100, 20), {0, 0, 0}, 8));      // black panel
+    EXPECT_TRUE(near(at(img, 105, 78), {253, 221, 0}, 14)); // lower bar between labels
+    EXPECT_TRUE(near(at(img, 100, 95), {0, 0, 0}, 8));      // bottom strip, left of "Always Top"
 }
 
-TEST_F(PixelsTest, EachGlyphLightsItsSegmentsInTheLargeSlot)
+class GlyphSegmentsTest : public PixelsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GlyphSegmentsTest, LightInTheLargeSlot)
 {
     // Middle of each segment inside a 20 x 35 glyph: a b c d e f g.
     const QPoint middles[7] = {{9, 3}, {17, 10}, {17, 25}, {9, 31}, {2, 25}, {2, 10}, {9, 17}};
-    const char *lit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    const char *lit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                           "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    const int n = GetParam();
     Form1 &f = form();
     f.Timer1->setEnabled(false);
-    for (int n = 0; n < 10; ++n) {
-        f.DrawTimer(int16_t(n), 0, 0);  // glyph n in Picture2, the ones of the first pair
-        const QImage img = shot();
-        for (int s = 0; s < 7; ++s) {
-            const Rgb p = At(img, 42 + middles[s].x(), 30 + middles[s].y());
-            const bool shouldLight = std::strchr(lit[n], 'a' + s) != nullptr;
-            if (42 + middles[s].x() <= 43)
-                continue;  // under Picture1
-            EXPECT_EQ(Lit(p), shouldLight) << "glyph " << n << " segment " << char('a' + s);
-            if (!shouldLight) {
-                EXPECT_TRUE(Dark(p)) << "glyph " << n << " segment " << char('a' + s);
-            }
+    f.DrawTimer(int16_t(n), 0, 0); // glyph n in Picture2, the ones of the first pair
+    const QImage img = shot();
+    for (int s = 0; s < 7; ++s) {
+        const Rgb p = at(img, 42 + middles[s].x(), 30 + middles[s].y());
+        const bool shouldLight = std::strchr(lit[n], 'a' + s) != nullptr;
+        if (42 + middles[s].x() <= 43)
+            continue; // under Picture1
+        EXPECT_EQ(Lit(p), shouldLight) << "glyph " << n << " segment " << char('a' + s);
+        if (!shouldLight) {
+            EXPECT_TRUE(Dark(p)) << "glyph " << n << " segment " << char('a' + s);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Digits, GlyphSegmentsTest, ::testing::Range(0, 10),
+                         [](const auto &row) { return "Glyph" + std::to_string(row.param); });
 
 TEST_F(PixelsTest, SmallSlotsShowTheGlyphStretched)
 {
@@ -80,10 +83,12 @@ TEST_F(PixelsTest, SmallSlotsShowTheGlyphStretched)
     f.Timer1->setEnabled(false);
     f.DrawTimer(0, 0, 88);
     const QImage img = shot();
-    const QImage expected = assets::GlyphPicture(8).scaled(18, 29, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage expected =
+        assets::GlyphPicture(8).scaled(18, 29, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_EQ(img.copy(120, 36, 18, 29), expected.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(img.copy(138, 36, 18, 29), expected.convertToFormat(QImage::Format_RGB32));
-    const QImage colon = assets::ColonPicture().scaled(12, 29, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage colon =
+        assets::ColonPicture().scaled(12, 29, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Picture5 covers the two leftmost columns of the small colon.
     EXPECT_EQ(img.copy(110, 36, 10, 29), colon.convertToFormat(QImage::Format_RGB32).copy(2, 0, 10, 29));
 }
@@ -91,18 +96,18 @@ TEST_F(PixelsTest, SmallSlotsShowTheGlyphStretched)
 TEST_F(PixelsTest, ColonDots)
 {
     const QImage img = shot();
-    EXPECT_TRUE(Lit(At(img, 60 + 5, 30 + 11)));
-    EXPECT_TRUE(Lit(At(img, 60 + 6, 30 + 25)));
-    EXPECT_TRUE(Dark(At(img, 60 + 6, 30 + 18)));
-    EXPECT_TRUE(Dark(At(img, 60 + 6, 30 + 3)));
+    EXPECT_TRUE(Lit(at(img, 60 + 5, 30 + 11)));
+    EXPECT_TRUE(Lit(at(img, 60 + 6, 30 + 25)));
+    EXPECT_TRUE(Dark(at(img, 60 + 6, 30 + 18)));
+    EXPECT_TRUE(Dark(at(img, 60 + 6, 30 + 3)));
 }
 
 TEST_F(PixelsTest, FrontControlsCoverTheirNeighbours)
 {
     Form1 &f = form();
     f.Timer1->setEnabled(false);
-    f.Picture1->setPicture(Glyph(1));  // lit only on the right, columns 16..19
-    f.Picture2->setPicture(Glyph(8));  // lit on its left, columns 1..3, under Picture1's right edge
+    f.Picture1->setPicture(Glyph(1)); // lit only on the right, columns 16..19
+    f.Picture2->setPicture(Glyph(8)); // lit on its left, columns 1..3, under Picture1's right edge
     const QImage img = shot();
     const QImage one = Glyph(1).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 35; ++y)
@@ -118,50 +123,20 @@ TEST_F(PixelsTest, FrontControlsCoverTheirNeighbours)
     EXPECT_EQ(both.copy(162, 24, 34, 12), am.copy(0, 0, 34, 12));
 }
 
-TEST_F(PixelsTest, LabelsFillTheirBoxesAndNeverOverlapAControl)
+TEST_F(PixelsTest, LabelsFillTheirBoxes)
 {
     Form1 &f = form();
     const QImage img = shot();
     const QRect cl = f.Label4->geometry();
     EXPECT_EQ(cl.topLeft(), QPoint(27, 72));
     EXPECT_EQ(cl.height(), 11);
-    EXPECT_TRUE(Near(At(img, cl.left(), cl.top()), {255, 0, 0}, 0));
-    EXPECT_TRUE(Near(At(img, cl.right(), cl.bottom()), {255, 0, 0}, 0));
-    EXPECT_FALSE(Near(At(img, cl.left() - 1, cl.top()), {255, 0, 0}, 40));
-    EXPECT_TRUE(Near(At(img, 45, 72), {0, 0, 0}, 0));  // "TM": black box
+    EXPECT_TRUE(near(at(img, cl.left(), cl.top()), {255, 0, 0}, 0));
+    EXPECT_TRUE(near(at(img, cl.right(), cl.bottom()), {255, 0, 0}, 0));
+    EXPECT_FALSE(near(at(img, cl.left() - 1, cl.top()), {255, 0, 0}, 40));
+    EXPECT_TRUE(near(at(img, 45, 72), {0, 0, 0}, 0)); // "TM": black box
     EXPECT_EQ(f.Label1->geometry().topLeft(), QPoint(21, 18));
     EXPECT_EQ(f.Label1->height(), 12);
 
-    // Every caption each label can show, against every other control's box.
-    struct Captions {
-        Label *label;
-        QStringList captions;
-    };
-    const Captions all[] = {
-        {f.Label1, {QString::fromUtf8("現在時刻"), QString::fromUtf8("計測機")}},
-        {f.Label3, {"Always Top", "Default"}},
-        {f.Label7, {"STOP", "CLEAR"}},
-        {f.Label6, {"START"}},
-        {f.Label2, {"EXIT"}},
-        {f.Label4, {"CL"}},
-        {f.Label5, {"TM"}},
-    };
-    const QList<QWidget *> controls = f.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (const Captions &c : all) {
-        const QString start = c.label->Caption();
-        for (const QString &caption : c.captions) {
-            c.label->setCaption(caption);
-            EXPECT_TRUE(QRect(0, 0, 204, 104).contains(c.label->geometry())) << caption.toStdString();
-            for (QWidget *other : controls) {
-                if (other != c.label) {
-                    EXPECT_FALSE(c.label->geometry().intersects(other->geometry()))
-                        << caption.toStdString() << " overlaps " << other->metaObject()->className() << " at "
-                        << other->x() << "," << other->y();
-                }
-            }
-        }
-        c.label->setCaption(start);
-    }
     // A shorter caption narrows the box from the right and keeps its left edge.
     f.Label7->setCaption("STOP");
     const QRect stop = f.Label7->geometry();
@@ -169,3 +144,40 @@ TEST_F(PixelsTest, LabelsFillTheirBoxesAndNeverOverlapAControl)
     EXPECT_GT(f.Label7->width(), stop.width());
     EXPECT_EQ(f.Label7->x(), 111);
 }
+
+struct LabelCaptions {
+    const char *name;
+    Label *Form1::*label;
+    QStringList captions;
+};
+
+class LabelCaptionsTest : public PixelsTest, public ::testing::WithParamInterface<LabelCaptions> {};
+
+// Every caption the label can show, against every other control's box.
+TEST_P(LabelCaptionsTest, StayInsideTheWindowAndOverlapNoControl)
+{
+    Form1 &f = form();
+    Label *label = f.*GetParam().label;
+    const QList<QWidget *> controls = f.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QString &caption : GetParam().captions) {
+        label->setCaption(caption);
+        EXPECT_TRUE(QRect(0, 0, 204, 104).contains(label->geometry())) << caption.toStdString();
+        for (QWidget *other : controls) {
+            if (other != label) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << caption.toStdString() << " overlaps " << other->metaObject()->className() << " at "
+                    << other->x() << "," << other->y();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelCaptionsTest,
+    ::testing::Values(
+        LabelCaptions{"Label1", &Form1::Label1, {QString::fromUtf8("現在時刻"), QString::fromUtf8("計測機")}},
+        LabelCaptions{"Label3", &Form1::Label3, {"Always Top", "Default"}},
+        LabelCaptions{"Label7", &Form1::Label7, {"STOP", "CLEAR"}},
+        LabelCaptions{"Label6", &Form1::Label6, {"START"}}, LabelCaptions{"Label2", &Form1::Label2, {"EXIT"}},
+        LabelCaptions{"Label4", &Form1::Label4, {"CL"}}, LabelCaptions{"Label5", &Form1::Label5, {"TM"}}),
+    [](const auto &row) { return std::string(row.param.name); });

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -25,7 +26,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-}  // namespace
+} // namespace
 
 class SettingsTest : public Form1Test {
 protected:
@@ -72,41 +73,48 @@ TEST_F(SettingsTest, FirstRunUsesDefaultsAndWritesNothingUntilARelease)
     EXPECT_FALSE(QFile::exists(iniPath));
 
     pressAndRelease(f);
-    EXPECT_EQ(ReadFile(iniPath), QString::fromUtf8("[位置]\nよこ=200\nたて=200\n[ウインドウ]\n値=False\n").toUtf8());
+    EXPECT_EQ(ReadFile(iniPath),
+              QString::fromUtf8("[位置]\nよこ=200\nたて=200\n[ウインドウ]\n値=False\n").toUtf8());
 }
 
-TEST_F(SettingsTest, StoredValuesAreAppliedAtStart)
+struct StoredCase {
+    const char *name;
+    const char *file;
+    float left, top;
+    bool topmost;
+};
+
+class StoredValuesTest : public SettingsTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValuesTest, AreAppliedAtStart)
 {
-    struct Case {
-        const char *file;
-        float left, top;
-        bool topmost;
-    };
-    const Case cases[] = {
-        {"[位置]\nよこ=3000\nたて=1500\n[ウインドウ]\n値=True\n", 3000, 1500, true},
-        {"[位置]\nよこ=-45.7\nたて=12.7\n[ウインドウ]\n値=false\n", -45, 12, false},
-        {"[ウインドウ]\n値=TRUE\n", 200, 200, true},
-        {"[ウインドウ]\n値=1\n", 200, 200, true},
-        {"[ウインドウ]\n値=yes\n", 200, 200, false},
-        {"[ウインドウ]\n値=\n[位置]\nよこ=abc\nたて=\n", 0, 200, false},
-        // wholly outside every screen: back to the default place, or it could never be reached
-        {"[位置]\nよこ=9000000\nたて=9000000\n", 200, 200, false},
-        {"[位置]\nよこ=-9000\nたて=300\n", 200, 200, false},
-        // partly on screen: as stored
-        {"[位置]\nよこ=-1500\nたて=-750\n", -1500, -750, false},
-    };
-    for (const Case &c : cases) {
-        fake::Platform fresh;
-        fresh.location.dir = dir.path();
-        WriteFile(iniPath, QByteArray(c.file));
-        Form1 &f = start();
-        EXPECT_EQ(f.Left(), c.left) << c.file;
-        EXPECT_EQ(f.Top(), c.top) << c.file;
-        EXPECT_EQ(AlwaysTop, c.topmost) << c.file;
-        EXPECT_EQ(f.Label3->Caption(), c.topmost ? "Always Top" : "Default");
-        EXPECT_EQ(fresh.topmost.calls, std::vector<bool>{c.topmost});
-    }
+    const StoredCase &c = GetParam();
+    WriteFile(iniPath, QByteArray(c.file));
+    Form1 &f = start();
+    EXPECT_EQ(f.Left(), c.left) << c.file;
+    EXPECT_EQ(f.Top(), c.top) << c.file;
+    EXPECT_EQ(AlwaysTop, c.topmost) << c.file;
+    EXPECT_EQ(f.Label3->Caption(), c.topmost ? "Always Top" : "Default");
+    EXPECT_EQ(fakes.topmost.calls, std::vector<bool>{c.topmost});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredValuesTest,
+    ::testing::Values(
+        StoredCase{"PlaceAndTopmost", "[位置]\nよこ=3000\nたて=1500\n[ウインドウ]\n値=True\n", 3000, 1500,
+                   true},
+        StoredCase{"FractionsAndLowerCaseFalse", "[位置]\nよこ=-45.7\nたて=12.7\n[ウインドウ]\n値=false\n",
+                   -45, 12, false},
+        StoredCase{"CapitalTrue", "[ウインドウ]\n値=TRUE\n", 200, 200, true},
+        StoredCase{"OneIsTrue", "[ウインドウ]\n値=1\n", 200, 200, true},
+        StoredCase{"YesIsNotTrue", "[ウインドウ]\n値=yes\n", 200, 200, false},
+        StoredCase{"EmptyAndNotANumber", "[ウインドウ]\n値=\n[位置]\nよこ=abc\nたて=\n", 0, 200, false},
+        // wholly outside every screen: back to the default place, or it could never be reached
+        StoredCase{"FarOutsideEveryScreen", "[位置]\nよこ=9000000\nたて=9000000\n", 200, 200, false},
+        StoredCase{"LeftOfEveryScreen", "[位置]\nよこ=-9000\nたて=300\n", 200, 200, false},
+        // partly on screen: as stored
+        StoredCase{"PartlyOnScreen", "[位置]\nよこ=-1500\nたて=-750\n", -1500, -750, false}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SettingsTest, TwoClicksOnTheSwitchReturnAndLeaveThePlaceAlone)
 {
@@ -124,13 +132,19 @@ TEST_F(SettingsTest, TwoClicksOnTheSwitchReturnAndLeaveThePlaceAlone)
               QString::fromUtf8("; mine\n[位置]\nよこ=300\nたて=450\n[ウインドウ]\n値=False\n").toUtf8());
 }
 
-TEST_F(SettingsTest, DragMovesByThePointerTravelAndSavesOnRelease)
-{
-    Form1 &f = start();
-    for (const int button : {1, 2, 4}) {
+struct DragButton {
+    const char *name;
+    int button;
+};
+
+class DragTest : public SettingsTest, public ::testing::WithParamInterface<DragButton> {
+protected:
+    void dragAndRelease(Form1 &f)
+    {
+        const int button = GetParam().button;
         const float left = f.Left(), top = f.Top();
         f.Form_MouseDown(button, 0, 150, 150);
-        f.Form_MouseMove(button, 0, 150, 150);  // takes the anchor, moves nothing
+        f.Form_MouseMove(button, 0, 150, 150); // takes the anchor, moves nothing
         EXPECT_EQ(f.Left(), left);
         // The pointer moved 20 px right and 10 px down; the window follows, so the next
         // report inside it is the anchor again.
@@ -146,12 +160,30 @@ TEST_F(SettingsTest, DragMovesByThePointerTravelAndSavesOnRelease)
         EXPECT_EQ(stored("位置", "よこ"), SingleText(f.Left()));
         EXPECT_EQ(stored("位置", "たて"), SingleText(f.Top()));
     }
+};
+
+TEST_P(DragTest, MovesByThePointerTravelAndSavesOnRelease)
+{
+    Form1 &f = start();
+    {
+        SCOPED_TRACE("first drag");
+        dragAndRelease(f);
+    }
+    {
+        SCOPED_TRACE("second drag, from where the first left the window");
+        dragAndRelease(f);
+    }
     EXPECT_EQ(f.pos(), QPoint(TwipsToPixels(f.Left()), TwipsToPixels(f.Top())));
     // With no button held, moves only acknowledge alarms.
     const float left = f.Left();
     f.Form_MouseMove(0, 0, 900, 900);
     EXPECT_EQ(f.Left(), left);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DragTest,
+                         ::testing::Values(DragButton{"Left", 1}, DragButton{"Right", 2},
+                                           DragButton{"Middle", 4}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SettingsTest, NegativePlacesAreWrittenWithTheirSign)
 {
@@ -178,22 +210,41 @@ TEST_F(SettingsTest, FirstReleaseOfTwoButtonsEndsTheDrag)
     EXPECT_EQ(f.Left(), 230);
     QFile::remove(iniPath);
     f.Form_MouseUp(2, 0, 400, 100);
-    EXPECT_EQ(stored("位置", "よこ"), "230");  // saved again
+    EXPECT_EQ(stored("位置", "よこ"), "230"); // saved again
 }
 
-TEST_F(SettingsTest, PressesOnControlsStartNoDrag)
+struct ControlPress {
+    const char *name;
+    QWidget *(*control)(const Form1 &);
+};
+
+class ControlPressTest : public SettingsTest, public ::testing::WithParamInterface<ControlPress> {};
+
+TEST_P(ControlPressTest, StartsNoDrag)
 {
     Form1 &f = start();
-    for (QWidget *control : std::initializer_list<QWidget *>{f.Label1, f.Label4, f.Picture3[0], f.Image1, f.Picture9}) {
-        const QPoint at = control->mapTo(&f, QPoint(2, 2));
-        QTest::mousePress(f.windowHandle(), Qt::LeftButton, {}, at);
-        QTest::mouseMove(f.windowHandle(), at + QPoint(20, 20));
-        QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {}, at + QPoint(20, 20));
-        EXPECT_FALSE(f.MouseHeld);
-        EXPECT_EQ(f.Left(), 200);
-    }
+    const QPoint at = GetParam().control(f)->mapTo(&f, QPoint(2, 2));
+    QTest::mousePress(f.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(f.windowHandle(), at + QPoint(20, 20));
+    QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {}, at + QPoint(20, 20));
+    EXPECT_FALSE(f.MouseHeld);
+    EXPECT_EQ(f.Left(), 200);
     EXPECT_FALSE(QFile::exists(iniPath));
-    // The place of a hidden control is background.
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlPressTest,
+    ::testing::Values(ControlPress{"Label1Caption", [](const Form1 &f) -> QWidget * { return f.Label1; }},
+                      ControlPress{"Label4CL", [](const Form1 &f) -> QWidget * { return f.Label4; }},
+                      ControlPress{"Picture3Colon",
+                                   [](const Form1 &f) -> QWidget * { return f.Picture3[0]; }},
+                      ControlPress{"Image1SecondsTens", [](const Form1 &f) -> QWidget * { return f.Image1; }},
+                      ControlPress{"Picture9Am", [](const Form1 &f) -> QWidget * { return f.Picture9; }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(SettingsTest, ThePlaceOfAHiddenControlIsBackground)
+{
+    Form1 &f = start();
     QTest::mousePress(f.windowHandle(), Qt::LeftButton, {}, f.Label6->mapTo(&f, QPoint(2, 2)));
     EXPECT_TRUE(f.MouseHeld);
     QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {}, f.Label6->mapTo(&f, QPoint(2, 2)));
@@ -205,7 +256,7 @@ TEST_F(SettingsTest, CapitalsInTheProgramNameGiveALowerCaseFile)
     fakes.location.name = "KiroClock";
     WriteFile(dir.filePath("KiroClock.INI"), QString::fromUtf8("[位置]\nよこ=600\n").toUtf8());
     Form1 &f = start();
-    EXPECT_EQ(f.Left(), 600);  // found in another letter case
+    EXPECT_EQ(f.Left(), 600); // found in another letter case
     pressAndRelease(f);
     EXPECT_TRUE(QFile::exists(dir.filePath("kiroclock.ini")));
     fake::Platform again;
@@ -216,7 +267,7 @@ TEST_F(SettingsTest, CapitalsInTheProgramNameGiveALowerCaseFile)
 
 TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
 {
-    const QString appDir = dir.filePath("missing/bin");  // cannot be written: it does not exist
+    const QString appDir = dir.filePath("missing/bin"); // cannot be written: it does not exist
     fakes.location.dir = appDir;
     Form1 &f = start();
     pressAndRelease(f);
@@ -246,7 +297,7 @@ TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists
 
 TEST_F(SettingsTest, UnwritableFileFailsQuietly)
 {
-    QDir().mkdir(iniPath);  // a directory where the file should be
+    QDir().mkdir(iniPath); // a directory where the file should be
     Form1 &f = start();
     EXPECT_EQ(f.Left(), 200);
     f.Form_MouseDown(1, 0, 0, 0);

@@ -1,5 +1,6 @@
 // Mode switch, preset editor, run loop, stop, clear and alarm on fake ticks and a scripted pump.
 #include "form1_fixture.h"
+#include "main_window/vb_units.h"
 #include "timer/face_values.h"
 
 #include <QTest>
@@ -8,24 +9,36 @@ using platform::SND_ASYNC;
 using platform::SND_LOOP;
 using platform::SND_SYNC;
 
-TEST(FaceValuesTest, TruncatesAndRoundsHundredthsHalfToEven)
+struct FaceValuesCase {
+    int64_t t;
+    FaceValues face;
+};
+
+class FaceValuesTest : public ::testing::TestWithParam<FaceValuesCase> {};
+
+TEST_P(FaceValuesTest, TruncatesAndRoundsHundredthsHalfToEven)
 {
-    struct Case {
-        int64_t t;
-        FaceValues face;
-    };
-    const Case cases[] = {
-        {5, {0, 0, 0}},          {15, {0, 0, 2}},         {25, {0, 0, 2}},         {985, {0, 0, 98}},
-        {994, {0, 0, 99}},       {995, {0, 0, 99}},       {996, {0, 0, 99}},       {997, {0, 0, 99}},
-        {998, {0, 0, 99}},       {999, {0, 0, 99}},       {45000, {0, 45, 0}},     {3599000, {59, 59, 0}},
-        {3599999, {59, 59, 99}}, {3600000, {0, 0, 0}},    {3660000, {1, 0, 0}},    {-1, {0, 0, 0}},
-        {-5, {0, 0, 0}},         {-15, {0, 0, -2}},       {-995, {0, 0, -100}},    {-1000, {0, -1, 0}},
-        // far beyond 24.8 days of ticks: still exact
-        {int64_t(30) * 24 * 3600 * 1000 + 61234, {1, 1, 23}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(FaceValuesOf(c.t), c.face) << c.t;
+    EXPECT_EQ(FaceValuesOf(GetParam().t), GetParam().face) << GetParam().t;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, FaceValuesTest,
+    ::testing::Values(FaceValuesCase{5, {0, 0, 0}}, FaceValuesCase{15, {0, 0, 2}},
+                      FaceValuesCase{25, {0, 0, 2}}, FaceValuesCase{985, {0, 0, 98}},
+                      FaceValuesCase{994, {0, 0, 99}}, FaceValuesCase{995, {0, 0, 99}},
+                      FaceValuesCase{996, {0, 0, 99}}, FaceValuesCase{997, {0, 0, 99}},
+                      FaceValuesCase{998, {0, 0, 99}}, FaceValuesCase{999, {0, 0, 99}},
+                      FaceValuesCase{45000, {0, 45, 0}}, FaceValuesCase{3599000, {59, 59, 0}},
+                      FaceValuesCase{3599999, {59, 59, 99}}, FaceValuesCase{3600000, {0, 0, 0}},
+                      FaceValuesCase{3660000, {1, 0, 0}}, FaceValuesCase{-1, {0, 0, 0}},
+                      FaceValuesCase{-5, {0, 0, 0}}, FaceValuesCase{-15, {0, 0, -2}},
+                      FaceValuesCase{-995, {0, 0, -100}}, FaceValuesCase{-1000, {0, -1, 0}},
+                      // far beyond 24.8 days of ticks: still exact
+                      FaceValuesCase{int64_t(30) * 24 * 3600 * 1000 + 61234, {1, 1, 23}}),
+    [](const auto &row) {
+        const int64_t ms = row.param.t;
+        return (ms < 0 ? "Minus" + std::to_string(-ms) : std::to_string(ms)) + "ms";
+    });
 
 class TimerTest : public Form1Test {
 protected:
@@ -57,41 +70,48 @@ protected:
             fakes.ticks.now += stepMs;
         };
     }
-    std::vector<QString> faces;  // the face as each pump saw it
+    std::vector<QString> faces; // the face as each pump saw it
 };
 
-TEST_F(TimerTest, PresetPressesStepOneDigitAndWrap)
+struct PresetPress {
+    const char *slot;
+    void (Form1::*handler)(int, int, float, float);
+    int button;
+    int presses;
+    const char *length;
+};
+
+class PresetPressTest : public TimerTest, public ::testing::WithParamInterface<PresetPress> {};
+
+TEST_P(PresetPressTest, StepsOneDigitAndWraps)
 {
-    struct Case {
-        PictureBox *Form1::*slot;
-        int button;
-        int presses;
-        const char *length;
-    };
-    const Case cases[] = {
-        {&Form1::Picture1, 1, 1, "10:00"}, {&Form1::Picture1, 1, 6, "00:00"}, {&Form1::Picture1, 2, 1, "50:00"},
-        {&Form1::Picture1, 4, 2, "20:00"}, {&Form1::Picture2, 1, 10, "00:00"}, {&Form1::Picture2, 2, 1, "09:00"},
-        {&Form1::Picture2, 8, 3, "03:00"}, {&Form1::Picture4, 2, 2, "00:40"}, {&Form1::Picture4, 1, 6, "00:00"},
-        {&Form1::Picture5, 2, 1, "00:09"}, {&Form1::Picture5, 1, 9, "00:09"}, {&Form1::Picture5, 1, 10, "00:00"},
-    };
-    for (const Case &c : cases) {
-        Form1 &f = timerMode();
-        PictureBox *slot = f.*c.slot;
-        for (int i = 0; i < c.presses; ++i) {
-            if (slot == f.Picture1)
-                f.Picture1_MouseDown(c.button, 0, 0, 0);
-            else if (slot == f.Picture2)
-                f.Picture2_MouseDown(c.button, 0, 0, 0);
-            else if (slot == f.Picture4)
-                f.Picture4_MouseDown(c.button, 0, 0, 0);
-            else
-                f.Picture5_MouseDown(c.button, 0, 0, 0);
-        }
-        EXPECT_EQ(Length(f), c.length) << "button " << c.button << " x" << c.presses;
-        const QString shown = QString(c.length).remove(':');
-        EXPECT_EQ(Face(f), shown.left(2) + " " + shown.mid(2) + " 00");
-    }
+    const PresetPress &c = GetParam();
+    Form1 &f = timerMode();
+    for (int i = 0; i < c.presses; ++i)
+        (f.*c.handler)(c.button, 0, 0, 0);
+    EXPECT_EQ(Length(f), c.length) << "button " << c.button << " x" << c.presses;
+    const QString shown = QString(c.length).remove(':');
+    EXPECT_EQ(Face(f), shown.left(2) + " " + shown.mid(2) + " 00");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, PresetPressTest,
+    ::testing::Values(PresetPress{"Picture1", &Form1::Picture1_MouseDown, 1, 1, "10:00"},
+                      PresetPress{"Picture1", &Form1::Picture1_MouseDown, 1, 6, "00:00"},
+                      PresetPress{"Picture1", &Form1::Picture1_MouseDown, 2, 1, "50:00"},
+                      PresetPress{"Picture1", &Form1::Picture1_MouseDown, 4, 2, "20:00"},
+                      PresetPress{"Picture2", &Form1::Picture2_MouseDown, 1, 10, "00:00"},
+                      PresetPress{"Picture2", &Form1::Picture2_MouseDown, 2, 1, "09:00"},
+                      PresetPress{"Picture2", &Form1::Picture2_MouseDown, 8, 3, "03:00"},
+                      PresetPress{"Picture4", &Form1::Picture4_MouseDown, 2, 2, "00:40"},
+                      PresetPress{"Picture4", &Form1::Picture4_MouseDown, 1, 6, "00:00"},
+                      PresetPress{"Picture5", &Form1::Picture5_MouseDown, 2, 1, "00:09"},
+                      PresetPress{"Picture5", &Form1::Picture5_MouseDown, 1, 9, "00:09"},
+                      PresetPress{"Picture5", &Form1::Picture5_MouseDown, 1, 10, "00:00"}),
+    [](const auto &row) {
+        return std::string(row.param.slot) + "Button" + std::to_string(row.param.button) + "Times" +
+               std::to_string(row.param.presses);
+    });
 
 TEST_F(TimerTest, RealPressesThroughTheWindow)
 {
@@ -164,14 +184,14 @@ TEST_F(TimerTest, TimerModeTwiceStartsAfresh)
     EXPECT_FALSE(f.Picture9->Visible());
     EXPECT_FALSE(f.Picture10->Visible());
     EXPECT_FALSE(f.Timer1->Enabled());
-    EXPECT_EQ(f.Label5->BackColor(), 0x000000FFu);
-    EXPECT_EQ(f.Label4->ForeColor(), 0x000080FFu);
+    EXPECT_EQ(f.Label5->BackColor(), vbRed);
+    EXPECT_EQ(f.Label4->ForeColor(), vbOrange);
     dial(f, 1, 2, 3, 4);
     pumpWith(10, [&](int pass) {
         if (pass == 1)
             f.Label7_Click();
     });
-    f.Label6_Click();  // stopped: "CLEAR" stays shown
+    f.Label6_Click(); // stopped: "CLEAR" stays shown
     f.Label5_Click();
     EXPECT_EQ(Face(f), "00 00 00");
     EXPECT_EQ(Length(f), "00:00");
@@ -191,15 +211,15 @@ TEST_F(TimerTest, ClockModeShowsTheTimeAtOnceAndKeepsTheLength)
     EXPECT_EQ(Length(f), "20:30");
     EXPECT_GT(f.Label1->width(), narrowCaption);
     EXPECT_EQ(f.Label1->Caption(), QString::fromUtf8("現在時刻"));
-    EXPECT_FALSE(f.Picture10->Visible());  // back only with the next clock tick
+    EXPECT_FALSE(f.Picture10->Visible()); // back only with the next clock tick
     EXPECT_TRUE(f.Timer1->Enabled());
     EXPECT_FALSE(f.Label6->Visible());
     EXPECT_FALSE(f.Label7->Visible());
     EXPECT_FALSE(f.Picture6->Visible());
     f.Timer1_Timer();
     EXPECT_TRUE(f.Picture10->Visible());
-    EXPECT_EQ(f.Label4->BackColor(), 0x000000FFu);
-    EXPECT_EQ(f.Label5->BackColor(), 0u);
+    EXPECT_EQ(f.Label4->BackColor(), vbRed);
+    EXPECT_EQ(f.Label5->BackColor(), vbBlack);
 }
 
 TEST_F(TimerTest, CountUpRunsPastTheHour)
@@ -223,31 +243,43 @@ TEST_F(TimerTest, CountUpRunsPastTheHour)
     EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"start.wav", SND_ASYNC}}));
 }
 
-TEST_F(TimerTest, CountdownStartsFromItsFullLength)
+struct FullLength {
+    std::array<int, 4> digits;
+    const char *first; // the face of the first pass
+};
+
+class CountdownStartTest : public TimerTest, public ::testing::WithParamInterface<FullLength> {};
+
+TEST_P(CountdownStartTest, StartsFromItsFullLength)
 {
-    const std::pair<std::array<int, 4>, const char *> cases[] = {{{0, 0, 4, 5}, "00 45 00"},
-                                                                 {{5, 9, 5, 9}, "59 59 00"},
-                                                                 {{0, 1, 0, 0}, "01 00 00"}};
-    for (const auto &[digits, first] : cases) {
-        fake::Platform fresh;
-        faces.clear();
-        Form1 &f = Form1::Instance();
-        f.Label5_Click();
-        dial(f, digits[0], digits[1], digits[2], digits[3]);
-        fresh.pump.onPump = [&](int pass) {
-            faces.push_back(Face(f));
-            if (pass == 0)
-                fresh.ticks.now += 1500;
-            else
-                f.Label7_Click();
-        };
-        f.Label6_Click();
-        ASSERT_EQ(faces.size(), 2u);
-        EXPECT_EQ(faces[0], first);
-        EXPECT_NE(faces[1], first);
-        EXPECT_EQ(Face(f), faces[1]);  // stopped: the face keeps the last pass
-    }
+    const auto &[digits, first] = GetParam();
+    Form1 &f = Form1::Instance();
+    f.Label5_Click();
+    dial(f, digits[0], digits[1], digits[2], digits[3]);
+    fakes.pump.onPump = [&](int pass) {
+        faces.push_back(Face(f));
+        if (pass == 0)
+            fakes.ticks.now += 1500;
+        else
+            f.Label7_Click();
+    };
+    f.Label6_Click();
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0], first);
+    EXPECT_NE(faces[1], first);
+    EXPECT_EQ(Face(f), faces[1]); // stopped: the face keeps the last pass
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CountdownStartTest,
+                         ::testing::Values(FullLength{{0, 0, 4, 5}, "00 45 00"},
+                                           FullLength{{5, 9, 5, 9}, "59 59 00"},
+                                           FullLength{{0, 1, 0, 0}, "01 00 00"}),
+                         [](const auto &row) {
+                             std::string name = "Length";
+                             for (const int digit : row.param.digits)
+                                 name += char('0' + digit);
+                             return name;
+                         });
 
 TEST_F(TimerTest, TheRunWakesJustAfterEachChangeOfTheFace)
 {
@@ -270,9 +302,9 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
     Form1 &f = timerMode();
     dial(f, 0, 0, 0, 2);
     pumpWith(10, nullptr);
-    f.Label6_Click();  // returns by itself
+    f.Label6_Click(); // returns by itself
     EXPECT_EQ(Face(f), "00 00 00");
-    ASSERT_EQ(faces.size(), 202u);  // 2.00 s down to 0.00 s, then the pass that runs out
+    ASSERT_EQ(faces.size(), 202u); // 2.00 s down to 0.00 s, then the pass that runs out
     EXPECT_EQ(faces[0], "00 02 00");
     EXPECT_EQ(faces[200], "00 00 00");
     EXPECT_FALSE(f.Running);
@@ -298,7 +330,7 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
 TEST_F(TimerTest, StartInClockModeCountsUpWithTheClockTicking)
 {
     Form1 &f = form();
-    f.Form_KeyDown(Qt::Key_A, 0);  // a key shows START in clock mode too
+    f.Form_KeyDown(Qt::Key_A, 0); // a key shows START in clock mode too
     ASSERT_TRUE(f.Label6->Visible());
     EXPECT_TRUE(fakes.sound.calls.empty());
     EXPECT_TRUE(f.PresetMin[0].IsEmpty());
@@ -311,41 +343,51 @@ TEST_F(TimerTest, StartInClockModeCountsUpWithTheClockTicking)
     EXPECT_TRUE(f.Timer1->Enabled());
 }
 
-TEST_F(TimerTest, StopThenClear)
+struct StopCase {
+    const char *name;
+    bool countdown;
+    const char *stopped; // the face once stopped
+};
+
+class StopThenClearTest : public TimerTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopThenClearTest, StopsThenClears)
 {
-    for (const bool countdown : {false, true}) {
-        fake::Platform fresh;
-        faces.clear();
-        Form1 &f = Form1::Instance();
-        f.Label5_Click();
-        if (countdown)
-            dial(f, 0, 5, 0, 0);
-        fresh.pump.onPump = [&](int pass) {
-            fresh.ticks.now += 1230;
-            if (pass == 1)
-                f.Label7_Click();
-        };
-        f.Label6_Click();
-        const QString stopped = Face(f);
-        EXPECT_EQ(stopped, countdown ? "04 58 77" : "00 01 23");
-        EXPECT_FALSE(f.Running);
-        EXPECT_EQ(f.Label7->Caption(), "CLEAR");
-        EXPECT_TRUE(f.Label7->Visible());
-        EXPECT_FALSE(f.Label6->Visible());
-        EXPECT_TRUE(f.Label4->Visible());
-        EXPECT_FALSE(f.Picture6->Visible());
+    const StopCase &c = GetParam();
+    Form1 &f = Form1::Instance();
+    f.Label5_Click();
+    if (c.countdown)
+        dial(f, 0, 5, 0, 0);
+    fakes.pump.onPump = [&](int pass) {
+        fakes.ticks.now += 1230;
+        if (pass == 1)
+            f.Label7_Click();
+    };
+    f.Label6_Click();
+    const QString stopped = Face(f);
+    EXPECT_EQ(stopped, c.stopped);
+    EXPECT_FALSE(f.Running);
+    EXPECT_EQ(f.Label7->Caption(), "CLEAR");
+    EXPECT_TRUE(f.Label7->Visible());
+    EXPECT_FALSE(f.Label6->Visible());
+    EXPECT_TRUE(f.Label4->Visible());
+    EXPECT_FALSE(f.Picture6->Visible());
 
-        f.Form_MouseMove(0, 0, 10, 10);  // nothing to acknowledge, nothing visible changes
-        EXPECT_EQ(Face(f), stopped);
-        EXPECT_EQ(fresh.sound.calls.size(), 1u);
+    f.Form_MouseMove(0, 0, 10, 10); // nothing to acknowledge, nothing visible changes
+    EXPECT_EQ(Face(f), stopped);
+    EXPECT_EQ(fakes.sound.calls.size(), 1u);
 
-        f.Label7_Click();
-        EXPECT_EQ(Face(f), "00 00 00");
-        EXPECT_EQ(Length(f), "00:00");
-        EXPECT_TRUE(f.Label6->Visible());
-        EXPECT_FALSE(f.Label7->Visible());
-    }
+    f.Label7_Click();
+    EXPECT_EQ(Face(f), "00 00 00");
+    EXPECT_EQ(Length(f), "00:00");
+    EXPECT_TRUE(f.Label6->Visible());
+    EXPECT_FALSE(f.Label7->Visible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, StopThenClearTest,
+                         ::testing::Values(StopCase{"CountUp", false, "00 01 23"},
+                                           StopCase{"Countdown", true, "04 58 77"}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
 {
@@ -372,7 +414,7 @@ TEST_F(TimerTest, StopKeyStartRunsTheSameCountdownAgain)
     f.Form_KeyDown(Qt::Key_Space, 0);
     EXPECT_TRUE(f.Label6->Visible());
     EXPECT_FALSE(f.Label7->Visible());
-    EXPECT_EQ(fakes.sound.calls.size(), 1u);  // no alarm to acknowledge
+    EXPECT_EQ(fakes.sound.calls.size(), 1u); // no alarm to acknowledge
     faces.clear();
     pumpWith(10, [&](int) { f.Label7_Click(); });
     f.Label6_Click();
@@ -410,7 +452,7 @@ protected:
             f.Label5_Click();
         } else {
             f.Form_KeyDown(0, 0);
-            f.PresetSec[1] = 1;  // a length left from an earlier visit to timer mode
+            f.PresetSec[1] = 1; // a length left from an earlier visit to timer mode
         }
         if (inTimerMode)
             dial(f, 0, 0, 0, 1);
@@ -456,7 +498,7 @@ TEST_F(TimerTest, ExitDuringARunEnds)
         if (pass == 1)
             clickLabel(f.Label2);
         if (pass == 2)
-            f.Label7_Click();  // the fake end only records, so stop the run by hand
+            f.Label7_Click(); // the fake end only records, so stop the run by hand
     });
     f.Label6_Click();
     EXPECT_EQ(fakes.end.ends, 1);

@@ -4,7 +4,6 @@
 #include "main_window/form1.h"
 #include "support/fake_platform.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -17,7 +16,7 @@ constexpr int Scale = 2;
 
 struct Region {
     const char *name;
-    QPoint place;  // logical pixels
+    QPoint place; // logical pixels
     QImage picture;
 };
 
@@ -66,7 +65,10 @@ QImage ExpectedFace(const std::vector<Region> &regions)
     return doubled;
 }
 
-QRect Device(const QRect &logical) { return {logical.topLeft() * Scale, logical.size() * Scale}; }
+QRect Device(const QRect &logical)
+{
+    return {logical.topLeft() * Scale, logical.size() * Scale};
+}
 
 std::vector<Label *> VisibleLabels(const Form1 &f)
 {
@@ -83,13 +85,17 @@ bool HasDetailFinerThanBlocks(const QImage &shot, const QRect &area)
     for (int y = area.top(); y + 1 <= area.bottom(); y += Scale)
         for (int x = area.left(); x + 1 <= area.right(); x += Scale) {
             const QRgb corner = shot.pixel(x, y);
-            if (shot.pixel(x + 1, y) != corner || shot.pixel(x, y + 1) != corner || shot.pixel(x + 1, y + 1) != corner)
+            if (shot.pixel(x + 1, y) != corner || shot.pixel(x, y + 1) != corner ||
+                shot.pixel(x + 1, y + 1) != corner)
                 return true;
         }
     return false;
 }
 
-QString Hex(QRgb c) { return QString("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+QString Hex(QRgb c)
+{
+    return QString("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
 
 struct FaceCase {
     fake::Time time;
@@ -146,9 +152,10 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
         }
     for (size_t i = 0; i < tallies.size(); ++i) {
         const Tally &tally = tallies[i];
-        EXPECT_EQ(tally.count, 0) << (i < regions.size() ? regions[i].name : "background") << ": first at device pixel "
-                                  << tally.first.x() << "," << tally.first.y() << " is "
-                                  << qPrintable(Hex(tally.got)) << ", expected " << qPrintable(Hex(tally.wanted));
+        EXPECT_EQ(tally.count, 0) << (i < regions.size() ? regions[i].name : "background")
+                                  << ": first at device pixel " << tally.first.x() << "," << tally.first.y()
+                                  << " is " << qPrintable(Hex(tally.got)) << ", expected "
+                                  << qPrintable(Hex(tally.wanted));
     }
 
     ASSERT_FALSE(labels.empty());
@@ -160,20 +167,13 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
 // One face in the morning, one in the evening: AM and PM, and all ten glyphs between them.
 INSTANTIATE_TEST_SUITE_P(Times, HiDpiFaceTest,
                          ::testing::Values(FaceCase{{9, 15, 37}}, FaceCase{{20, 48, 26}}),
-                         [](const ::testing::TestParamInfo<FaceCase> &info) {
-                             const fake::Time t = info.param.time;
+                         [](const ::testing::TestParamInfo<FaceCase> &row) {
+                             const fake::Time when = row.param.time;
                              return QString("At%1%2%3")
-                                 .arg(t.h, 2, 10, QLatin1Char('0'))
-                                 .arg(t.m, 2, 10, QLatin1Char('0'))
-                                 .arg(t.s, 2, 10, QLatin1Char('0'))
+                                 .arg(when.h, 2, 10, QLatin1Char('0'))
+                                 .arg(when.m, 2, 10, QLatin1Char('0'))
+                                 .arg(when.s, 2, 10, QLatin1Char('0'))
                                  .toStdString();
                          });
 
-}  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+} // namespace

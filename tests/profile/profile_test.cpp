@@ -343,9 +343,9 @@ TEST_P(RoundTrip, ReadsBackWhatWasWritten)
 INSTANTIATE_TEST_SUITE_P(Values, RoundTrip,
                          testing::Combine(testing::ValuesIn(kStartFiles),
                                           testing::Range(0, int(std::size(kValues)))),
-                         [](const auto &info) {
-                             return std::get<0>(info.param).name + "_" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const auto &row) {
+                             return std::get<0>(row.param).name + "_" +
+                                    std::to_string(std::get<1>(row.param));
                          });
 
 // ---- hostile things at the path ----

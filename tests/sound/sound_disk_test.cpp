@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 
 using namespace soundtest;
 using platform::SND_ASYNC;
@@ -37,6 +37,7 @@ public:
     Listener()
     {
         // The disk driver opens (and empties) this file each time the device opens.
+        qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir.filePath(QStringLiteral("heard.raw"))));
         sound = makeSound();
     }
@@ -64,10 +65,12 @@ protected:
         const Pcm heard = probe.captured();
         // Taken from its first sound on, as the device may begin with silence; any quiet samples
         // the ding itself begins with come round again at its end, which keeps the loop period.
-        const size_t toneSamples = size_t(platform::kDefaultToneMilliseconds) * platform::kSoundDeviceRate / 1000;
+        const size_t toneSamples =
+            size_t(platform::kDefaultToneMilliseconds) * platform::kSoundDeviceRate / 1000;
         const Span loud = loudSpan(heard);
         if (loud.length() > 0 && loud.first + toneSamples <= heard.size())
-            tone.assign(heard.begin() + qsizetype(loud.first), heard.begin() + qsizetype(loud.first + toneSamples));
+            tone.assign(heard.begin() + qsizetype(loud.first),
+                        heard.begin() + qsizetype(loud.first + toneSamples));
     }
 
     void SetUp() override
@@ -93,15 +96,16 @@ protected:
     static std::string describe(const Pcm &stream)
     {
         const Span loud = loudSpan(stream);
-        return "stream of " + std::to_string(stream.size()) + " samples, sound from " + std::to_string(loud.first) +
-               " to " + std::to_string(loud.last) + "; start.wav " + std::to_string(start.size()) + ", end.wav " +
-               std::to_string(end.size()) + ", ding " + std::to_string(tone.size());
+        return "stream of " + std::to_string(stream.size()) + " samples, sound from " +
+               std::to_string(loud.first) + " to " + std::to_string(loud.last) + "; start.wav " +
+               std::to_string(start.size()) + ", end.wav " + std::to_string(end.size()) + ", ding " +
+               std::to_string(tone.size());
     }
 
     void pauseFor(double endLengths)
     {
-        std::this_thread::sleep_for(std::chrono::duration<double>(endLengths * double(end.size()) /
-                                                                  platform::kSoundDeviceRate));
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(endLengths * double(end.size()) / platform::kSoundDeviceRate));
     }
 
     inline static Pcm start, end, tone;
@@ -113,9 +117,9 @@ protected:
 // ---- what reaches the device, call after call
 
 struct Step {
-    const char *file;  // null: StopAll()
+    const char *file; // null: StopAll()
     int flags;
-    double pauseAfter;  // in lengths of end.wav
+    double pauseAfter; // in lengths of end.wav
 };
 
 struct Sequence {
@@ -124,7 +128,10 @@ struct Sequence {
     std::vector<Heard> heard;
 };
 
-void PrintTo(const Sequence &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const Sequence &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class DiskSequence : public DiskSound, public ::testing::WithParamInterface<Sequence> {};
 
@@ -153,14 +160,16 @@ const Sequence sequences[] = {
     {"NextCallCutsAnAsyncSound",
      {{"end.wav", SND_ASYNC, 0.3}, {"start.wav", SND_ASYNC, 0}},
      {{Part::Cut, Which::End}, {Part::Whole, Which::Start}}},
-    {"StopAllEndsALoop", {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {nullptr, 0, 0}}, {{Part::Looped, Which::End}}},
+    {"StopAllEndsALoop",
+     {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {nullptr, 0, 0}},
+     {{Part::Looped, Which::End}}},
     {"MissingFileLoopsTheDing",
      {{"no-such-sound.wav", SND_ASYNC | SND_LOOP, 1.0}, {nullptr, 0, 0}},
      {{Part::Looped, Which::Tone}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, DiskSequence, ::testing::ValuesIn(sequences),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // ---- a synchronous play returns once the whole sound has been played
 
@@ -170,16 +179,19 @@ struct SyncCase {
     Which heard;
 };
 
-void PrintTo(const SyncCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const SyncCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class DiskSync : public DiskSound, public ::testing::WithParamInterface<SyncCase> {};
 
 TEST_P(DiskSync, ReturnsAfterTheWholeSound)
 {
     const Pcm &expected = samples(GetParam().heard);
-    const auto before = Clock::now();
+    const auto before = SteadyClock::now();
     EXPECT_TRUE(sound->sndPlaySoundA(callName(GetParam().file), SND_SYNC));
-    const auto took = Clock::now() - before;
+    const auto took = SteadyClock::now() - before;
     EXPECT_GE(took, lengthOf(expected) - 30ms);
     const Pcm stream = captured();
     EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, GetParam().heard}}))) << describe(stream);
@@ -189,17 +201,20 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskSync,
                          ::testing::Values(SyncCase{"EndWav", "end.wav", Which::End},
                                            SyncCase{"StartWav", "start.wav", Which::Start},
                                            SyncCase{"MissingFile", "no-such-sound.wav", Which::Tone}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // ---- anything that is not a readable WAV plays the ding
 
 struct BadFile {
     const char *label;
-    QByteArray content;  // "-": no file at all
+    QByteArray content; // "-": no file at all
     bool isFolder;
 };
 
-void PrintTo(const BadFile &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const BadFile &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class DiskBadFile : public DiskSound, public ::testing::WithParamInterface<BadFile> {};
 
@@ -232,10 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFile{"Missing", "-", false}, BadFile{"Empty", "", false},
                       BadFile{"Text", "twelve o'clock\n", false},
                       BadFile{"HeaderWithoutData", riffWithFormat(1), false},
-                      BadFile{"UnknownEncoding", riffWithFormat(0x1234) + QByteArray("data\x04\x00\x00\x00\x01\x02\x03\x04", 12), false},
+                      BadFile{"UnknownEncoding",
+                              riffWithFormat(0x1234) + QByteArray("data\x04\x00\x00\x00\x01\x02\x03\x04", 12),
+                              false},
                       BadFile{"NoSamples", riffWithFormat(1) + QByteArray("data\x00\x00\x00\x00", 8), false},
                       BadFile{"Folder", "", true}),
-    [](const auto &info) { return std::string(info.param.label); });
+    [](const auto &row) { return std::string(row.param.label); });
 
 TEST_F(DiskSound, DingIsShortSoftAndSoundsThroughout)
 {
@@ -268,22 +285,28 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DiskConversion,
                                            ToneFile{48000, 2, Encoding::S16, 440, 0.4},
                                            ToneFile{11025, 1, Encoding::U8, 330, 0.5},
                                            ToneFile{44100, 2, Encoding::F32, 880, 0.3}),
-                         [](const auto &info) {
-                             const ToneFile &t = info.param;
-                             const char *enc = t.encoding == Encoding::U8 ? "U8" : t.encoding == Encoding::S16 ? "S16" : "F32";
-                             return std::to_string(t.rate) + "Hz" + std::to_string(t.channels) + "ch" + enc;
+                         [](const auto &row) {
+                             const ToneFile &tone = row.param;
+                             const char *enc = tone.encoding == Encoding::U8    ? "U8"
+                                               : tone.encoding == Encoding::S16 ? "S16"
+                                                                                : "F32";
+                             return std::to_string(tone.rate) + "Hz" + std::to_string(tone.channels) + "ch" +
+                                    enc;
                          });
 
 // ---- where a bare name is found
 
 struct Lookup {
     const char *label;
-    bool inWorkingFolder;    // holds a 440 Hz probe
-    bool besideExecutable;   // holds an 880 Hz probe
-    double heardHz;          // 0: the ding
+    bool inWorkingFolder;  // holds a 440 Hz probe
+    bool besideExecutable; // holds an 880 Hz probe
+    double heardHz;        // 0: the ding
 };
 
-void PrintTo(const Lookup &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const Lookup &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class DiskLookup : public DiskSound, public ::testing::WithParamInterface<Lookup> {
 protected:
@@ -315,7 +338,8 @@ TEST_P(DiskLookup, BareNameIsLookedForInTheWorkingFolderThenBesideTheProgram)
         EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, Which::Tone}}))) << describe(stream);
     } else {
         const Span loud = loudSpan(stream, 64);
-        EXPECT_NEAR(crossingHz(stream, loud.first, loud.last, platform::kSoundDeviceRate), GetParam().heardHz, 10);
+        EXPECT_NEAR(crossingHz(stream, loud.first, loud.last, platform::kSoundDeviceRate), GetParam().heardHz,
+                    10);
     }
 }
 
@@ -324,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, DiskLookup,
                                            Lookup{"BesideProgramOnly", false, true, 880},
                                            Lookup{"WorkingFolderWins", true, true, 440},
                                            Lookup{"Neither", false, false, 0}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 // ---- the device, and SDL's audio thread, exist only while something plays
 
@@ -352,16 +376,25 @@ TEST_F(DiskSound, DeviceRunsOnlyWhileASoundPlays)
 }
 
 // The clock ends on SIGTERM and SIGINT by their default action; SDL must leave them alone.
-TEST_F(DiskSound, PlayingLeavesTheTerminationSignalsAlone)
+struct Signal {
+    const char *name;
+    int number;
+};
+
+class DiskSignal : public DiskSound, public ::testing::WithParamInterface<Signal> {};
+
+TEST_P(DiskSignal, PlayingLeavesItAlone)
 {
     sound->sndPlaySoundA(builtSound("start.wav"), SND_ASYNC);
-    for (int signal : {SIGTERM, SIGINT}) {
-        struct sigaction now {};
-        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal;
-    }
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(GetParam().number, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << GetParam().number;
     sound->StopAll();
 }
+
+INSTANTIATE_TEST_SUITE_P(Termination, DiskSignal,
+                         ::testing::Values(Signal{"Sigterm", SIGTERM}, Signal{"Sigint", SIGINT}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // The program may end from another thread while the window waits on the acknowledgement sound.
 TEST_F(DiskSound, StopAllFromAnotherThreadEndsASynchronousPlay)
@@ -376,12 +409,4 @@ TEST_F(DiskSound, StopAllFromAnotherThreadEndsASynchronousPlay)
     EXPECT_TRUE(streamIs(stream, segments({{Part::Cut, Which::End}}))) << describe(stream);
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("SDL_AUDIODRIVER", "disk");
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+} // namespace

@@ -10,7 +10,7 @@ namespace {
 struct Expected {
     const char *label;
     const char *name;
-    double shortest, longest;  // seconds
+    double shortest, longest; // seconds
 };
 
 class SoundFile : public ::testing::TestWithParam<Expected> {
@@ -63,7 +63,7 @@ TEST_P(SoundFile, BeginsAndEndsAtRest)
 INSTANTIATE_TEST_SUITE_P(Built, SoundFile,
                          ::testing::Values(Expected{"Start", "start.wav", 0.3, 0.5},
                                            Expected{"End", "end.wav", 0.5, 2.0}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 TEST(StartWav, RisesFromTheFirstNoteToTheSecond)
 {
@@ -80,7 +80,7 @@ TEST(EndWav, IsAFewSeparateBeeps)
 {
     const auto w = parseWav(readAll(QStringLiteral(KIRO_SOUND_FILES_DIR "/end.wav")));
     ASSERT_TRUE(w);
-    const size_t window = size_t(w->rate) / 200;  // 5 ms
+    const size_t window = size_t(w->rate) / 200; // 5 ms
     const int loud = peak(w->samples) / 5;
     int beeps = 0;
     bool inBeep = false;
@@ -94,10 +94,4 @@ TEST(EndWav, IsAFewSeparateBeeps)
     EXPECT_LE(beeps, 8);
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+} // namespace

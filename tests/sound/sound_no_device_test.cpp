@@ -1,8 +1,8 @@
 // The sound layer when there is no device to play on: the calls keep their timing and return.
 #include "sound_test_env.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace soundtest;
 using platform::SND_ASYNC;
@@ -14,20 +14,34 @@ namespace {
 struct NoDevice {
     const char *label;
     const char *driver;
-    const char *diskFile;  // for the disk driver: where it cannot write
+    const char *diskFile; // for the disk driver: where it cannot write
 };
 
 struct SyncFile {
     const char *label;
-    const char *name;  // a built sound, or a missing one
-    std::chrono::milliseconds length;
+    const char *name;                                // a built sound, or a missing one
+    std::optional<std::chrono::milliseconds> length; // none: end.wav's, measured before the tests
 };
 
-void PrintTo(const NoDevice &d, std::ostream *os) { *os << d.label; }
-void PrintTo(const SyncFile &f, std::ostream *os) { *os << f.label; }
+void PrintTo(const NoDevice &d, std::ostream *os)
+{
+    *os << d.label;
+}
+void PrintTo(const SyncFile &f, std::ostream *os)
+{
+    *os << f.label;
+}
 
 class WithoutDevice : public ::testing::TestWithParam<std::tuple<NoDevice, SyncFile>> {
 protected:
+    static void SetUpTestSuite()
+    {
+        // Played by bare name, found beside the built program.
+        QDir::setCurrent(QStringLiteral(KIRO_SOUND_FILES_DIR));
+        const Pcm end = builtSamples("end.wav");
+        ASSERT_FALSE(end.empty()) << "end.wav missing or not in the device format";
+        endLength = lengthOf(end);
+    }
     void SetUp() override
     {
         const NoDevice &d = std::get<0>(GetParam());
@@ -36,14 +50,16 @@ protected:
         sound = makeSound();
     }
     std::unique_ptr<platform::Sound> sound;
+    inline static std::chrono::milliseconds endLength{};
 };
 
 TEST_P(WithoutDevice, SyncPlayStillTakesTheSoundsLength)
 {
     const SyncFile &f = std::get<1>(GetParam());
-    const auto before = Clock::now();
+    const auto length = f.length.value_or(endLength);
+    const auto before = SteadyClock::now();
     EXPECT_TRUE(sound->sndPlaySoundA(f.name, SND_SYNC));
-    EXPECT_GE(Clock::now() - before, f.length - 30ms);
+    EXPECT_GE(SteadyClock::now() - before, length - 30ms);
     EXPECT_FALSE(platform::SdlSoundDeviceRunning());
 }
 
@@ -62,29 +78,15 @@ const NoDevice devices[] = {
     {"DeviceWillNotOpen", "disk", "/nonexistent-folder/heard.raw"},
 };
 
-SyncFile syncFiles[] = {
-    {"EndWav", "end.wav", {}},  // its length is measured at start
+const SyncFile syncFiles[] = {
+    {"EndWav", "end.wav", std::nullopt},
     {"MissingFile", "no-such-sound.wav", std::chrono::milliseconds(platform::kDefaultToneMilliseconds)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, WithoutDevice, ::testing::Combine(::testing::ValuesIn(devices), ::testing::ValuesIn(syncFiles)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).label) + std::get<1>(info.param).label;
+INSTANTIATE_TEST_SUITE_P(Cases, WithoutDevice,
+                         ::testing::Combine(::testing::ValuesIn(devices), ::testing::ValuesIn(syncFiles)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).label) + std::get<1>(row.param).label;
                          });
 
-}  // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    // Played by bare name, found beside the built program.
-    QDir::setCurrent(QStringLiteral(KIRO_SOUND_FILES_DIR));
-    const Pcm end = builtSamples("end.wav");
-    if (end.empty()) {
-        fprintf(stderr, "end.wav missing or not in the device format\n");
-        return 1;
-    }
-    syncFiles[0].length = lengthOf(end);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+} // namespace

@@ -13,10 +13,13 @@
 
 namespace soundtest {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-inline QString builtSound(const char *name) { return QStringLiteral(KIRO_SOUND_FILES_DIR "/") + name; }
+inline QString builtSound(const char *name)
+{
+    return QStringLiteral(KIRO_SOUND_FILES_DIR "/") + name;
+}
 
 inline Pcm builtSamples(const char *name)
 {
@@ -32,7 +35,8 @@ inline std::chrono::milliseconds lengthOf(const Pcm &pcm)
 // SDL names its playback threads SDLAudioP<n>.
 inline bool sdlAudioThreadAlive()
 {
-    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString &task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (readAll(QStringLiteral("/proc/self/task/%1/comm").arg(task)).startsWith("SDLAudio"))
             return true;
     return false;
@@ -41,8 +45,8 @@ inline bool sdlAudioThreadAlive()
 // SDL's thread names itself a moment after the device opens.
 inline bool sdlAudioThreadAppears()
 {
-    const auto giveUp = Clock::now() + 10s;
-    while (!sdlAudioThreadAlive() && Clock::now() < giveUp)
+    const auto giveUp = SteadyClock::now() + 10s;
+    while (!sdlAudioThreadAlive() && SteadyClock::now() < giveUp)
         std::this_thread::sleep_for(1ms);
     return sdlAudioThreadAlive();
 }
@@ -50,12 +54,15 @@ inline bool sdlAudioThreadAppears()
 // False if the device is still open after a generous while: that is a hang, not slowness.
 inline bool waitUntilDeviceClosed()
 {
-    const auto giveUp = Clock::now() + 20s;
-    while (platform::SdlSoundDeviceRunning() && Clock::now() < giveUp)
+    const auto giveUp = SteadyClock::now() + 20s;
+    while (platform::SdlSoundDeviceRunning() && SteadyClock::now() < giveUp)
         std::this_thread::sleep_for(5ms);
     return !platform::SdlSoundDeviceRunning();
 }
 
-inline std::unique_ptr<platform::Sound> makeSound() { return std::unique_ptr<platform::Sound>(platform::makeSdlSound()); }
+inline std::unique_ptr<platform::Sound> makeSound()
+{
+    return std::unique_ptr<platform::Sound>(platform::makeSdlSound());
+}
 
-}  // namespace soundtest
+} // namespace soundtest

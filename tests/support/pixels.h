@@ -1,7 +1,9 @@
 #pragma once
-// Reading pixels back as colours, with room for shades that are only roughly fixed.
+// Reading pixels back as colours, with room for shades that are only roughly fixed, and comparing
+// areas of two pictures.
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
@@ -27,6 +29,11 @@ inline Rgb at(const QImage &img, int x, int y)
 inline int distance(Rgb a, Rgb b)
 {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+inline bool near(Rgb a, Rgb b, int tolerance)
+{
+    return distance(a, b) <= tolerance;
 }
 
 // Black, or one of the near-black pixels such as (8, 4, 0) that the pictures may hold.
@@ -55,4 +62,22 @@ inline int countIf(const QImage &img, const QRect &r, auto pred)
     return n;
 }
 
-}  // namespace pixels
+// A copy in the 32-bit format screenshots and grabs are compared in.
+inline QImage rgb32(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The sum of |dr| + |dg| + |db| over an area of `a` from aAt and the same-sized area of `b` from bAt.
+inline qint64 areaDifference(const QImage &a, QPoint aAt, const QImage &b, QPoint bAt, QSize size)
+{
+    qint64 total = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const Rgb p = at(a, aAt.x() + x, aAt.y() + y), q = at(b, bAt.x() + x, bAt.y() + y);
+            total += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return total;
+}
+
+} // namespace pixels

@@ -1,0 +1,49 @@
+#pragma once
+// The program's folder: a temporary folder holding a private copy of the program and, when the
+// build has them, its sounds; the settings file the program writes there; the sound files and the
+// audio recording read back as samples.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace e2e {
+
+class RunningProgram;
+
+using Ini = QMap<QString, QMap<QString, QString>>; // section -> key -> value
+
+// Where the program's sound goes: nowhere, or into the folder's recording (audioPath()).
+enum class Audio { Dummy, Disk };
+
+class ProgramFolder {
+public:
+    ProgramFolder();
+    bool ready() const { return problem.isEmpty(); }
+    QString error() const { return problem; }
+    QString path() const { return temporary.path(); }
+    QString file(const QString &name) const { return temporary.filePath(name); }
+    QString iniPath() const { return file("kiro-clock.ini"); }
+    QString audioPath() const { return file("audio.raw"); }
+    bool hasSound(const QString &name) const;
+    Ini readIni() const;
+    QByteArray iniBytes() const;
+    // Starts the copy and waits for its window; check RunningProgram::window() for success.
+    std::unique_ptr<RunningProgram> launch(Audio audio = Audio::Dummy);
+
+private:
+    QTemporaryDir temporary;
+    QString problem;
+};
+
+// Raw samples of a WAV file in the audio device's format (16-bit mono PCM at 44100 Hz), which reach
+// the device unchanged; empty if the file cannot be read or is in another format.
+QByteArray WavSamples(const QString &path);
+// A loud stretch of `samples`, long enough to be recognised in a recording.
+QByteArray Fingerprint(const QByteArray &samples);
+
+qint64 FileSize(const QString &path);
+QByteArray ReadFile(const QString &path);
+
+} // namespace e2e

@@ -1,0 +1,138 @@
+#include "e2e/running_program.h"
+
+#include "e2e/screen_reading.h"
+#include "e2e/x_session.h"
+#include "support/pixels.h"
+
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace e2e {
+
+RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM"); // the program picks xcb itself
+    env.insert("XDG_RUNTIME_DIR", folder.path());
+    if (audio == Audio::Disk) {
+        env.insert("SDL_AUDIODRIVER", "disk");
+        env.insert("SDL_DISKAUDIOFILE", folder.audioPath());
+    } else {
+        env.insert("SDL_AUDIODRIVER", "dummy");
+    }
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(folder.file("kiro-clock"), {});
+    if (process.waitForStarted(5000))
+        findWindow();
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (running()) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    const QString printed = log();
+    if (::testing::Test::HasFailure() && !printed.trimmed().isEmpty())
+        std::cerr << "--- kiro-clock printed:\n" << printed.toStdString() << "---\n";
+}
+
+QString RunningProgram::log()
+{
+    output += process.readAll();
+    return QString::fromUtf8(output);
+}
+
+bool RunningProgram::findWindow()
+{
+    for (const QString &id : VisibleWindowsOf(pid())) {
+        const auto info = InfoOf(id);
+        if (!info || !info->viewable)
+            continue;
+        ++viewableCount;
+        if (info->geometry.size() == layout::WindowSize)
+            windowId = id;
+    }
+    return !windowId.isEmpty();
+}
+
+std::optional<QRect> RunningProgram::geometry() const
+{
+    if (windowId.isEmpty())
+        return std::nullopt;
+    const auto info = InfoOf(windowId);
+    if (!info)
+        return std::nullopt;
+    return info->geometry;
+}
+
+QImage RunningProgram::shot() const
+{
+    if (windowId.isEmpty())
+        return {};
+    const QImage image = Screenshot(windowId);
+    if (image.size() != layout::WindowSize)
+        return {};
+    return pixels::rgb32(image);
+}
+
+QStringList RunningProgram::netWmState() const
+{
+    return NetWmState(windowId);
+}
+
+QString RunningProgram::wmName() const
+{
+    return WmName(windowId);
+}
+
+bool RunningProgram::click(QPoint at, int button, int count)
+{
+    const auto g = geometry();
+    return g && ClickAt(g->topLeft() + at, button, count);
+}
+
+bool RunningProgram::drag(QPoint from, QPoint travel, int button)
+{
+    const auto g = geometry();
+    return g && DragFrom(g->topLeft() + from, travel, button);
+}
+
+bool RunningProgram::activate()
+{
+    return Focus(windowId);
+}
+
+bool RunningProgram::key(const QString &keys)
+{
+    return activate() && PressKeys(keys);
+}
+
+std::optional<int> RunningProgram::waitForExit(int timeoutMs)
+{
+    if (running() && !process.waitForFinished(timeoutMs))
+        return std::nullopt;
+    if (process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return process.exitCode();
+}
+
+bool WaitForShot(const RunningProgram &program, const std::function<bool(const QImage &)> &condition,
+                 int timeoutMs, QImage *last)
+{
+    QImage shot;
+    const bool held = WaitUntil(
+        [&] {
+            shot = program.shot();
+            return !shot.isNull() && condition(shot);
+        },
+        timeoutMs, 30);
+    if (last)
+        *last = shot;
+    return held;
+}
+
+} // namespace e2e
