@@ -99,7 +99,7 @@ TEST_P(DrawnIcon, EachHourMarkStandsFreeBetweenOutlineAndHands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DrawnIcon, ::testing::Values(16, 24, 32, 48),
-                         [](const auto &info) { return std::to_string(info.param) + "px"; });
+                         [](const auto &row) { return std::to_string(row.param) + "px"; });
 
 TEST(Icon, TheWindowsIconIsTheDrawn32)
 {

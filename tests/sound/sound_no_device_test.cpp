@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WithoutDevice, ::testing::Combine(::testing::Val
 // Everything the process writes to stderr meanwhile, into a file.
 class StderrCapture {
 public:
-    explicit StderrCapture(const QString &path)
-        : file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600)), path(path)
+    explicit StderrCapture(const QString &into)
+        : file(::open(QFile::encodeName(into).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600)), path(into)
     {
         std::fflush(stderr);
         saved = ::dup(STDERR_FILENO);
