@@ -30,8 +30,9 @@ case $version in
   *-*) fail "version $version has a Debian revision; the package is native" ;;
 esac
 
-# Errors and warnings fail; the info and pedantic tags are shown.
-if ! tags=$(lintian --display-info --pedantic --fail-on error,warning "$deb" 2>"$tmp/lintian.err"); then
+# On all that was built (the .deb, its debug symbols, .buildinfo): errors and warnings fail, the
+# info and pedantic tags are shown.
+if ! tags=$(lintian --display-info --pedantic --fail-on error,warning "${deb%.deb}.changes" 2>"$tmp/lintian.err"); then
   fail "lintian:"$'\n'"$tags"$'\n'"$(cat "$tmp/lintian.err")"
 fi
 [ -z "$tags" ] || printf 'lintian:\n%s\n' "$tags"
