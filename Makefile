@@ -1,38 +1,53 @@
-# make run   installs what is missing, builds, and starts the clock on your display
-# make test  the same install and build, then every test (real-window tests under a private Xvfb)
+# make run   installs what building and running need, builds the clock, and starts it on your display
+# make test  installs the test tools too, builds everything, and runs every test under a private Xvfb
 BUILD ?= build
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-sanitize deb bench format format-check clean
+.PHONY: run build test test-sanitize deb bench format format-check clean
 
-deps:
-	@tools/install-deps.sh
+# Without a display, `make run` (or a bare `make`) stops before it installs or builds anything. It has to be
+# decided here, before any recipe runs: question mode (-q) then runs none, and make exits 1.
+ifneq ($(filter run,$(or $(MAKECMDGOALS),run)),)
+ifeq ($(strip $(DISPLAY)$(WAYLAND_DISPLAY)),)
+$(shell echo "kiro-clock: no display here (DISPLAY is not set); run 'make run' inside a desktop session" >&2)
+MAKEFLAGS += --question
+endif
+endif
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The program and its sounds only: the tests are left out of the build.
+run:
+	@tools/install-deps.sh build
+	@$(CONFIGURE) -DKIRO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target kiro-clock kiro_sounds
+	@cd $(BUILD) && exec ./kiro-clock
+
+# Everything, tests included.
+build:
+	@tools/install-deps.sh build package test
+	@$(CONFIGURE) -DKIRO_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  echo "kiro-clock: no display here (DISPLAY is not set); run 'make run' inside a desktop session"; exit 1; fi
-	@cd $(BUILD) && ./kiro-clock
 
 test: build
 	@tools/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The same tests, built with AddressSanitizer and UBSan.
-test-sanitize: deps
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON >/dev/null
+# The same tests, built with AddressSanitizer and UBSan. The package test is left out: it
+# builds and checks the same package as in `make test`, without the sanitizers.
+test-sanitize:
+	@tools/install-deps.sh build package test
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON -DKIRO_BUILD_TESTS=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  tools/with-xvfb.sh ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	  tools/with-xvfb.sh ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) --label-exclude package
 
-# The Debian package, in build-deb/.
-deb: deps
+# The Debian package, with dpkg-buildpackage; the .deb lands in build-deb/.
+deb:
+	@tools/install-deps.sh build package
 	@tools/make-deb.sh
 
 # Benchmarks and endurance runs; --quick takes about three minutes.
-bench: deps
+bench:
+	@tools/install-deps.sh build test
 	@bench/run.sh $(BENCH_ARGS)
 
 # The tree's C++ in the style of .clang-format: `make format` rewrites, `make format-check` only reports.
@@ -44,4 +59,4 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) files as .clang-format wants them"
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-deb

@@ -5,8 +5,33 @@
 #include "platform/platform.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+constexpr char kHelp[] = "Usage: kiro-clock [--help | --version]\n"
+                         "A small borderless desktop clock with a stopwatch and a countdown timer.\n"
+                         "Click its labels and digits to work it; see kiro-clock(1).\n"
+                         "  --help     show this text and exit\n"
+                         "  --version  show the version and exit\n";
+
+// --help and --version are the platform's convention, answered before anything else starts, so
+// that they need no display. The clock has no other options: other arguments go to Qt, as ever.
+bool AnswerHelpOrVersion(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kiro-clock %s\n", KIRO_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
 
 void Main()
 {
@@ -18,6 +43,8 @@ void Main()
 
 int main(int argc, char **argv)
 {
+    if (AnswerHelpOrVersion(argc, argv))
+        return 0;
     if (!platform::PrepareWindowSystem())
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);

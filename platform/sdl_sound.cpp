@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <SDL.h>
 #include <atomic>
+#include <dlfcn.h>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
@@ -25,7 +26,9 @@ constexpr std::chrono::seconds kStallAllowance{2};
 // About 23 ms per callback: a cut or a stop is heard at once.
 constexpr Uint16 kCallbackFrames = 1024;
 
-// A bare name is looked for where the clock runs, beside the program, then among the installed data.
+// A bare name is looked for where the clock runs, beside the program, in the data folder of the
+// prefix the program sits in (an install into any prefix, a package unpacked anywhere), and last
+// in the data folder it was built for.
 QString locate(const QString &name)
 {
     if (name.isEmpty())
@@ -33,8 +36,10 @@ QString locate(const QString &name)
     if (name.contains(QLatin1Char('/')))
         return QFileInfo(name).isFile() ? name : QString();
     QStringList folders{QDir::currentPath()};
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        folders << programFolder << programFolder + QStringLiteral("/../share/kiro-clock");
+    }
     folders << QStringLiteral(KIRO_DATA_DIR);
     for (const QString &folder : folders) {
         const QString path = QDir(folder).filePath(name);
@@ -42,6 +47,29 @@ QString locate(const QString &name)
             return path;
     }
     return {};
+}
+
+void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
+
+// Without a sound card ALSA writes eight lines to the terminal for every device SDL fails to
+// open. SDL loads ALSA itself, at run time; loading the same library first and giving it a
+// handler that drops the messages needs no link against it, and does nothing where it is
+// missing. The library stays loaded, as SDL keeps using it.
+void silenceAlsa()
+{
+    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+    if (!driver.isEmpty() && !driver.contains("alsa"))
+        return;
+    static const bool silenced = [] {
+        void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa)
+            return false;
+        using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
+        using SetHandler = int (*)(Handler);
+        const auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler && setHandler(&ignoreAlsaError) == 0;
+    }();
+    (void)silenced;
 }
 
 Clip clipFor(const QString &fileName)
@@ -115,6 +143,7 @@ private:
             // SDL's own handlers would swallow SIGTERM and SIGINT.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
+            silenceAlsa();
             audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
             // Nobody reads SDL's event queue here; keep hot-plug notices out of it.
             if (audio_ == Audio::Ready) {

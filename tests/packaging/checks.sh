@@ -23,6 +23,27 @@ finish() {
   exit 0
 }
 
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (make test installs it)"
+  done
+}
+
+icon_sizes="16 24 32 48 64 128 256"
+
+# What an install puts under its prefix; the package adds its copyright and changelog.
+installed_files() {
+  local size
+  echo "bin/kiro-clock"
+  echo "share/applications/kiro-clock.desktop"
+  echo "share/metainfo/kiro-clock.metainfo.xml"
+  echo "share/kiro-clock/start.wav"
+  echo "share/kiro-clock/end.wav"
+  echo "share/icons/hicolor/scalable/apps/kiro-clock.svg"
+  for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/kiro-clock.png"; done
+}
+
 # check_same_lines WHAT EXPECTED ACTUAL: the same set of lines, order aside.
 check_same_lines() {
   local diff
@@ -40,25 +61,168 @@ check_desktop_file() {
   done
 }
 
-# check_png_size FILE WxH
+# check_metainfo FILE: valid AppStream, naming the desktop file and the program it installs.
+check_metainfo() {
+  local file=$1 out
+  out=$(appstreamcli validate --no-net "$file" 2>&1) || fail "appstreamcli validate $file:"$'\n'"$out"
+  grep -qF '<launchable type="desktop-id">kiro-clock.desktop</launchable>' "$file" ||
+    fail "$file does not launch kiro-clock.desktop"
+  grep -qF '<binary>kiro-clock</binary>' "$file" || fail "$file does not provide the binary kiro-clock"
+}
+
+# check_manual_page FILE: man renders it (plain or gzipped) without a warning, as lintian asks.
+check_manual_page() {
+  local file=$1 out
+  out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null) ||
+    fail "man cannot render $file"
+  [ -z "$out" ] || fail "man warns about $file:"$'\n'"$out"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "SDL_AUDIODRIVER" ||
+    fail "$file renders without its ENVIRONMENT section"
+}
+
 check_png_size() {
   local got
   got=$(identify -format '%wx%h' "$1" 2>/dev/null) || { fail "$1 is not a readable picture"; return; }
   [ "$got" = "$2" ] || fail "$1 is $got, expected $2"
 }
 
-# check_icon_theme HICOLOR_DIR ICON_32: each theme size is the 32x32 icon with every pixel
-# repeated as a block, compared against ImageMagick's own nearest-neighbour enlargement.
+# Each pixel of a picture as b (black), d (dark red), r (bright red) or ? (anything else), one
+# row a line.
+pixel_classes() {
+  convert "$1" -depth 8 txt:- | awk -F'[ ,:()]+' '
+    NR > 1 {
+      r = $3; g = $4; b = $5
+      c = "?"
+      if (r < 64 && g < 64 && b < 64) c = "b"
+      else if (g < 64 && b < 64 && r < 192) c = "d"
+      else if (g < 64 && b < 64) c = "r"
+      row[$2] = row[$2] c
+    }
+    END { for (y = 0; y in row; y++) print row[y] }'
+}
+
+# check_icon_theme HICOLOR_DIR: every theme size; the ones above 32 are the 32 x 32 icon with
+# each pixel repeated as a block (compared against ImageMagick's own enlargement); the SVG,
+# drawn at 32 x 32, is that icon but for the soft edge of its circle.
 check_icon_theme() {
-  local dir=$1 icon=$2 size file expected diff
+  local dir=$1 size file icon32 expected diff raster differing
+  icon32=$dir/32x32/apps/kiro-clock.png
   expected=$(mktemp --suffix=.png)
-  for size in 32 64 128 256; do
+  for size in $icon_sizes; do
     file=$dir/${size}x${size}/apps/kiro-clock.png
     [ -f "$file" ] || { fail "no icon $file"; continue; }
     check_png_size "$file" "${size}x${size}"
-    convert "$icon" -filter point -scale "$((size * 100 / 32))%" "$expected"
+    # 16, 24 and 48 are drawn for their own grid; the unit tests look at those.
+    [ "$size" -gt 32 ] && [ $((size % 32)) -eq 0 ] && [ -f "$icon32" ] || continue
+    convert "$icon32" -filter point -scale "$((size * 100 / 32))%" "$expected"
     diff=$(compare -metric AE "$expected" "$file" null: 2>&1)
     [ "$diff" = "0" ] || fail "$file is not the 32x32 icon enlarged pixel for pixel ($diff pixels differ)"
   done
-  rm -f "$expected"
+  file=$dir/scalable/apps/kiro-clock.svg
+  raster=$(mktemp --suffix=.png)
+  if [ ! -f "$file" ]; then
+    fail "no icon $file"
+  elif ! rsvg-convert -w 32 -h 32 "$file" -o "$raster" 2>/dev/null; then
+    fail "$file cannot be drawn"
+  elif [ -f "$icon32" ]; then
+    # Away from the face's edge, where the smooth outline and the stepped one part, every pixel
+    # must agree: the marks and the hands are all inside.
+    differing=$(awk '
+      NR == FNR { icon[FNR] = $0; next }
+      {
+        for (x = 1; x <= length($0); x++) {
+          if (substr($0, x, 1) == substr(icon[FNR], x, 1)) continue
+          edge = 0
+          for (dy = -1; dy <= 1; dy++)
+            for (dx = -1; dx <= 1; dx++)
+              if (substr(icon[FNR + dy], x + dx, 1) == "b") edge = 1
+          if (!edge) inner++
+        }
+      }
+      END { print inner + 0 }' <(pixel_classes "$icon32") <(pixel_classes "$raster"))
+    [ "$differing" -eq 0 ] || fail "$file drawn at 32x32 differs from the 32x32 icon in $differing inner pixels"
+  fi
+  rm -f "$expected" "$raster"
+}
+
+# check_plays_own_start_sound PROGRAM WAV: the program, started in a folder of its own without
+# sounds, shows its window, and START plays WAV through SDL's disk driver; EXIT ends it with 0.
+# Needs an X display with nothing under test on it but this.
+check_plays_own_start_sound() {
+  local program=$1 wav=$2 run heard pid window info left top size status
+  run=$(mktemp -d)
+  heard=$run/heard.raw
+  mkdir -p "$run/home/.config"
+  (
+    cd "$run" &&
+      HOME=$run/home XDG_CONFIG_HOME=$run/home/.config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$heard \
+        exec "$program"
+  ) >"$run/clock.log" 2>&1 &
+  pid=$!
+
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  if [ -z "$window" ]; then
+    kill "$pid" 2>/dev/null
+    cat "$run/clock.log" >&2
+    fail "no visible window of $program within 20 s"
+    rm -rf "$run"
+    return
+  fi
+  info=$(xwininfo -id "$window")
+  left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  size=$(awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}' <<<"$info")
+  [ "$size" = 204x104 ] || fail "the window is $size, expected 204x104"
+
+  click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1; }
+  # --sync waits for a move; it never comes if an earlier test left the pointer on a target.
+  xdotool mousemove 0 0
+  sleep 0.3
+  click 48 77 # TM
+  sleep 0.5
+  click 69 77 # START: a zero length counts up, playing start.wav
+  sleep 1.2
+  click 165 80 # EXIT
+  status=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      break
+    fi
+    sleep 0.05
+  done
+  if [ -z "$status" ]; then
+    kill "$pid" 2>/dev/null
+    fail "$program did not end within 5 s of the click on EXIT"
+  elif [ "$status" -ne 0 ]; then
+    cat "$run/clock.log" >&2
+    fail "$program ended with status $status, expected 0"
+  fi
+  check_heard "$wav" "$heard"
+  rm -rf "$run"
+}
+
+# check_heard WAV RECORDING: the recording holds WAV's samples (the device plays in the file's
+# own format). A stretch from its middle tells it from the stand-in tone a missing file gets.
+check_heard() {
+  local wav=$1 heard=$2 wav_hex data_at samples half middle stretch heard_hex
+  hex() { od -An -v -tx1 "$@" | tr -d ' \n'; }
+  wav_hex=$(hex "$wav")
+  # The "data" chunk's tag, at a whole byte.
+  data_at=$(grep -ob '64617461' <<<"$wav_hex" | cut -d: -f1 | awk '$1 % 2 == 0' | head -n 1)
+  if [ -z "$data_at" ]; then
+    fail "$wav has no data chunk"
+  elif [ ! -s "$heard" ]; then
+    fail "nothing reached the audio device"
+  else
+    samples=${wav_hex:$((data_at + 16))}
+    half=$((${#samples} / 2))
+    middle=$((half - half % 4))     # at a whole 16-bit sample
+    stretch=${samples:$middle:4000} # 1000 samples
+    [ -n "$(tr -d '0' <<<"$stretch")" ] || fail "the middle of $wav is silent; pick another stretch"
+    heard_hex=$(hex "$heard")
+    [ -n "$(tr -d '0' <<<"$heard_hex")" ] || fail "only silence reached the audio device"
+    grep -qF "$stretch" <<<"$heard_hex" || fail "the start sound that reached the device is not $wav"
+  fi
 }

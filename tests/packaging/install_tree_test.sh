@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what lands where:
+# Installs the build into a temporary prefix, other than the one it was configured for, checks
+# what lands where, then starts the installed clock, which must play the sounds of that prefix:
 #   install_tree_test.sh BUILD_DIR
 set -u
 build=$1
@@ -7,6 +8,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=checks.sh
 . "$here/checks.sh"
 
+need_tools desktop-file-validate appstreamcli man identify convert compare rsvg-convert od
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 root=$tmp/prefix
@@ -16,13 +18,8 @@ if ! cmake --install "$build" --prefix "$root" >"$tmp/install.log" 2>&1; then
   finish
 fi
 
-pictures="background colon running am pm icon glyph0 glyph1 glyph2 glyph3 glyph4 glyph5 glyph6 glyph7 glyph8 glyph9"
-expected="bin/kiro-clock
-share/applications/kiro-clock.desktop
-share/kiro-clock/start.wav
-share/kiro-clock/end.wav"
-for p in $pictures; do expected+=$'\n'"share/kiro-clock/$p.png"; done
-for s in 32 64 128 256; do expected+=$'\n'"share/icons/hicolor/${s}x${s}/apps/kiro-clock.png"; done
+expected="$(installed_files)
+share/man/man1/kiro-clock.1"
 check_same_lines "installed files" "$expected" "$(cd "$root" && find . -type f | sed 's|^\./||')"
 
 [ -x "$root/bin/kiro-clock" ] || fail "bin/kiro-clock is not executable"
@@ -30,20 +27,12 @@ for wav in start.wav end.wav; do
   cmp -s "$build/$wav" "$root/share/kiro-clock/$wav" || fail "share/kiro-clock/$wav differs from the built $wav"
 done
 check_desktop_file "$root/share/applications/kiro-clock.desktop"
+check_metainfo "$root/share/metainfo/kiro-clock.metainfo.xml"
+check_manual_page "$root/share/man/man1/kiro-clock.1"
+check_icon_theme "$root/share/icons/hicolor"
 
-# Sizes of the pictures the program draws; the installed ones must be exactly those.
-while read -r name size; do
-  check_png_size "$root/share/kiro-clock/$name.png" "$size"
-done <<'EOF'
-background 204x104
-colon 12x37
-running 33x17
-am 34x17
-pm 34x17
-icon 32x32
-glyph0 20x35
-glyph9 20x35
-EOF
-cmp -s "$root/share/kiro-clock/icon.png" "$build/pictures/icon.png" || fail "share/kiro-clock/icon.png is not the exported icon"
-check_icon_theme "$root/share/icons/hicolor" "$build/pictures/icon.png"
+[ "$failures" -eq 0 ] || finish
+[ -n "${DISPLAY:-}" ] || skip "DISPLAY is not set: running the installed clock needs an X server"
+need_tools xdotool xwininfo
+check_plays_own_start_sound "$root/bin/kiro-clock" "$root/share/kiro-clock/start.wav"
 finish

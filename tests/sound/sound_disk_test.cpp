@@ -298,9 +298,10 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DiskConversion,
 
 struct Lookup {
     const char *label;
-    bool inWorkingFolder;  // holds a 440 Hz probe
-    bool besideExecutable; // holds an 880 Hz probe
-    double heardHz;        // 0: the ding
+    bool inWorkingFolder;    // holds a 440 Hz probe
+    bool besideExecutable;   // holds an 880 Hz probe
+    bool inShareFolder;      // ../share/kiro-clock from the program's folder: a 660 Hz probe
+    double heardHz;          // 0: the ding
 };
 
 void PrintTo(const Lookup &c, std::ostream *os)
@@ -313,14 +314,18 @@ protected:
     void TearDown() override
     {
         QFile::remove(besideExe);
+        QFile::remove(shareFolder.filePath(probe));
+        QDir().rmdir(shareFolder.path());
+        QDir().rmdir(QFileInfo(shareFolder.path()).path());
         QDir::setCurrent(previousFolder);
     }
     const QString probe = QStringLiteral("kiro-lookup-probe.wav");
     const QString besideExe = QCoreApplication::applicationDirPath() + QLatin1Char('/') + probe;
+    const QDir shareFolder{QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/kiro-clock")};
     const QString previousFolder = QDir::currentPath();
 };
 
-TEST_P(DiskLookup, BareNameIsLookedForInTheWorkingFolderThenBesideTheProgram)
+TEST_P(DiskLookup, BareNameIsLookedForInTheWorkingFolderBesideTheProgramThenInItsShareFolder)
 {
     QTemporaryDir working;
     ASSERT_TRUE(working.isValid());
@@ -329,6 +334,10 @@ TEST_P(DiskLookup, BareNameIsLookedForInTheWorkingFolderThenBesideTheProgram)
     }
     if (GetParam().besideExecutable) {
         ASSERT_TRUE(writeToneWav(besideExe, {44100, 1, Encoding::S16, 880, 0.3}));
+    }
+    if (GetParam().inShareFolder) {
+        ASSERT_TRUE(QDir().mkpath(shareFolder.path()));
+        ASSERT_TRUE(writeToneWav(shareFolder.filePath(probe), {44100, 1, Encoding::S16, 660, 0.3}));
     }
     ASSERT_TRUE(QDir::setCurrent(working.path()));
 
@@ -344,10 +353,12 @@ TEST_P(DiskLookup, BareNameIsLookedForInTheWorkingFolderThenBesideTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DiskLookup,
-                         ::testing::Values(Lookup{"WorkingFolderOnly", true, false, 440},
-                                           Lookup{"BesideProgramOnly", false, true, 880},
-                                           Lookup{"WorkingFolderWins", true, true, 440},
-                                           Lookup{"Neither", false, false, 0}),
+                         ::testing::Values(Lookup{"WorkingFolderOnly", true, false, false, 440},
+                                           Lookup{"BesideProgramOnly", false, true, false, 880},
+                                           Lookup{"ShareFolderOnly", false, false, true, 660},
+                                           Lookup{"WorkingFolderWins", true, true, true, 440},
+                                           Lookup{"BesideProgramBeforeShareFolder", false, true, true, 880},
+                                           Lookup{"Neither", false, false, false, 0}),
                          [](const auto &row) { return std::string(row.param.label); });
 
 // ---- the device, and SDL's audio thread, exist only while something plays

@@ -1,8 +1,13 @@
 // The sound layer when there is no device to play on: the calls keep their timing and return.
 #include "sound_test_env.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 using namespace soundtest;
 using platform::SND_ASYNC;
@@ -88,5 +93,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, WithoutDevice,
                          [](const auto &row) {
                              return std::string(std::get<0>(row.param).label) + std::get<1>(row.param).label;
                          });
+
+// Everything the process writes to stderr meanwhile, into a file.
+class StderrCapture {
+public:
+    explicit StderrCapture(const QString &into)
+        : file(::open(QFile::encodeName(into).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600)), path(into)
+    {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        ::dup2(file, STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        return readAll(path);
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        ::close(file);
+        saved = -1;
+    }
+    int file;
+    int saved = -1;
+    QString path;
+};
+
+bool alsaLibraryLoaded()
+{
+    return readAll(QStringLiteral("/proc/self/maps")).contains("libasound.so.2");
+}
+
+class AlsaWithoutDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        // A configuration without a single PCM: no device opens, whatever cards the machine has.
+        QFile config(folder.filePath("asound.conf"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.close();
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config.fileName()));
+        qputenv("SDL_AUDIODRIVER", "alsa");
+        // Played by bare name, found beside the built program.
+        QDir::setCurrent(QStringLiteral(KIRO_SOUND_FILES_DIR));
+        const Pcm end = builtSamples("end.wav");
+        ASSERT_FALSE(end.empty()) << "end.wav missing or not in the device format";
+        endLength = lengthOf(end);
+    }
+    void TearDown() override { qunsetenv("ALSA_CONFIG_PATH"); }
+    QTemporaryDir folder;
+    std::chrono::milliseconds endLength{};
+};
+
+// ALSA complains on stderr about every device it cannot open; none of that reaches the terminal.
+TEST_F(AlsaWithoutDevice, SoundsKeepTheirTimingAndNothingIsPrinted)
+{
+    QByteArray printed;
+    {
+        StderrCapture capture(folder.filePath("stderr.txt"));
+        auto sound = makeSound();
+        const auto before = SteadyClock::now();
+        EXPECT_TRUE(sound->sndPlaySoundA("end.wav", SND_SYNC));
+        EXPECT_GE(SteadyClock::now() - before, endLength - 30ms);
+        EXPECT_TRUE(sound->sndPlaySoundA("end.wav", SND_ASYNC | SND_LOOP));
+        EXPECT_TRUE(sound->sndPlaySoundA("start.wav", SND_ASYNC));
+        EXPECT_FALSE(platform::SdlSoundDeviceRunning());
+        sound.reset();
+        printed = capture.text();
+    }
+    ASSERT_TRUE(alsaLibraryLoaded()) << "ALSA was never loaded: SDL's ALSA driver was not tried";
+    EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+}
 
 } // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The command line: --help and --version answer without a display and exit 0; any other
+# argument is ignored and the clock starts as ever.
+#   command_line_test.sh PROGRAM VERSION
+set -u
+program=$1
+version=$2
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=../packaging/checks.sh
+. "$here/../packaging/checks.sh"
+
+tmp=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+
+# answer NAME ARGS...: runs the program with no display at all, in a folder of its own.
+answer() {
+  local name=$1
+  shift
+  (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" \
+    timeout 10 "$program" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err")
+  echo $?
+}
+
+# check_answer NAME FIRST_LINE ARGS...: status 0, nothing on stderr, no settings written.
+check_answer() {
+  local name=$1 expected=$2 status first
+  shift 2
+  status=$(answer "$name" "$@")
+  [ "$status" -eq 0 ] || fail "$* exited $status, expected 0"
+  [ ! -s "$tmp/$name.err" ] || fail "$* wrote to stderr: $(cat "$tmp/$name.err")"
+  first=$(head -n 1 "$tmp/$name.out")
+  [ "$first" = "$expected" ] || fail "$* began with '$first', expected '$expected'"
+  [ ! -e "$tmp/config" ] && [ -z "$(find "$tmp" -name '*.ini')" ] || fail "$* wrote settings"
+}
+
+usage="Usage: kiro-clock [--help | --version]"
+check_answer help "$usage" --help
+check_answer version "kiro-clock $version" --version
+check_answer help_first "$usage" --help --version
+check_answer after_another "$usage" -x --help
+[ "$(wc -l <"$tmp/version.out")" -eq 1 ] || fail "--version printed more than one line"
+grep -q -- '--version' "$tmp/help.out" || fail "--help does not mention --version"
+[ "$(wc -l <"$tmp/help.out")" -le 10 ] || fail "--help is longer than a short text"
+
+# Without a display, an argument that is not --help or --version is no way around the check.
+status=$(answer other --frobnicate)
+[ "$status" -eq 1 ] || fail "--frobnicate without a display exited $status, expected 1"
+grep -q "cannot reach an X display" "$tmp/other.err" || fail "--frobnicate without a display: $(cat "$tmp/other.err")"
+
+[ "$failures" -eq 0 ] || finish
+[ -n "${DISPLAY:-}" ] || skip "DISPLAY is not set: starting the clock needs an X server"
+need_tools xdotool
+mkdir -p "$tmp/run"
+cp "$program" "$tmp/run/kiro-clock"
+(cd "$tmp/run" && HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" SDL_AUDIODRIVER=dummy \
+  exec ./kiro-clock --frobnicate file.txt -v) >"$tmp/run.log" 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+  cat "$tmp/run.log" >&2
+  fail "with the arguments --frobnicate file.txt -v no clock window appeared within 20 s"
+else
+  [ "$(xdotool getwindowname "$window")" = KIRO-CLOCK ] || fail "the window is not the clock's"
+fi
+finish

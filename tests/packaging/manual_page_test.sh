@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The manual page's source: no complaint from mandoc's lint, down to its style notes, nor from
+# groff with every warning on.
+#   manual_page_test.sh PAGE
+set -u
+page=$1
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=checks.sh
+. "$here/checks.sh"
+need_tools mandoc groff
+
+out=$(mandoc -T lint -W style "$page" 2>&1) || fail "mandoc -T lint:"$'\n'"$out"
+[ -z "$out" ] || fail "mandoc -T lint:"$'\n'"$out"
+out=$(groff -ww -k -man -Tutf8 -z "$page" 2>&1) || fail "groff -ww:"$'\n'"$out"
+[ -z "$out" ] || fail "groff -ww:"$'\n'"$out"
+# Each section the page promises.
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS LABELS "MOUSE AND KEYS" FILES ENVIRONMENT "EXIT STATUS" TROUBLESHOOTING; do
+  grep -qxF ".SH $section" "$page" || grep -qxF ".SH \"$section\"" "$page" || fail "$page has no section $section"
+done
+for variable in DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR SDL_AUDIODRIVER XDG_CONFIG_HOME; do
+  grep -qxF ".B $variable" "$page" || fail "$page describes no $variable"
+done
+finish
