@@ -2,7 +2,9 @@
 # make test  installs the test tools too, builds everything, and runs every test under a private Xvfb
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Extra CMake options, e.g. CMAKE_FLAGS=-DKIRO_WERROR=ON as CI builds.
+CMAKE_FLAGS ?=
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 .PHONY: run build test test-sanitize deb bench format format-check clean
 
@@ -35,7 +37,7 @@ test: build
 # builds and checks the same package as in `make test`, without the sanitizers.
 test-sanitize:
 	@tools/install-deps.sh build package test
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON -DKIRO_BUILD_TESTS=ON >/dev/null
+	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON -DKIRO_BUILD_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  tools/with-xvfb.sh ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) --label-exclude package
