@@ -84,14 +84,14 @@ public:
     ~SdlSound() override
     {
         {
-            std::lock_guard lock(deviceMutex_);
-            voice_.stop();
+            std::lock_guard lock(deviceMutex);
+            voice.stop();
             closeDevice();
         }
-        voice_.shutdown();
-        if (closer_.joinable())
-            closer_.join();
-        if (audio_ == Audio::Ready)
+        voice.shutdown();
+        if (closer.joinable())
+            closer.join();
+        if (audio == Audio::Ready)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -99,8 +99,8 @@ public:
     {
         // As with the old API's null name: stop, play nothing.
         if (fileName.isNull()) {
-            std::lock_guard lock(deviceMutex_);
-            voice_.stop();
+            std::lock_guard lock(deviceMutex);
+            voice.stop();
             return true;
         }
         const bool async = flags & SND_ASYNC;
@@ -111,26 +111,26 @@ public:
         uint64_t ticket;
         Voice::Clock::time_point started;
         {
-            std::lock_guard lock(deviceMutex_);
+            std::lock_guard lock(deviceMutex);
             // Ready before the device opens: SDL's thread starts pulling at once.
-            ticket = voice_.play(std::move(clip), loop);
+            ticket = voice.play(std::move(clip), loop);
             if (openDevice()) {
-                SDL_PauseAudioDevice(device_, 0);
+                SDL_PauseAudioDevice(device, 0);
             } else {
                 // No device: the sound "plays" silently, with the same timing.
-                ticket = voice_.stop();
+                ticket = voice.stop();
             }
             started = Voice::Clock::now();
         }
         if (!async)
-            voice_.awaitEnd(ticket, started + length, started + length + kStallAllowance);
+            voice.awaitEnd(ticket, started + length, started + length + kStallAllowance);
         return true;
     }
 
     void StopAll() override
     {
-        std::lock_guard lock(deviceMutex_);
-        voice_.stop();
+        std::lock_guard lock(deviceMutex);
+        voice.stop();
         closeDevice();
     }
 
@@ -139,28 +139,28 @@ private:
 
     bool initAudio()
     {
-        if (audio_ == Audio::NotTried) {
+        if (audio == Audio::NotTried) {
             // SDL's own handlers would swallow SIGTERM and SIGINT.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
             silenceAlsa();
-            audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
+            audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
             // Nobody reads SDL's event queue here; keep hot-plug notices out of it.
-            if (audio_ == Audio::Ready) {
+            if (audio == Audio::Ready) {
                 SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
                 SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
             }
         }
-        return audio_ == Audio::Ready;
+        return audio == Audio::Ready;
     }
 
-    // With deviceMutex_ held. SDL opens it paused.
+    // With deviceMutex held. SDL opens it paused.
     bool openDevice()
     {
         // A device lost meanwhile (the sound server went away) is opened afresh.
-        if (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED)
+        if (device && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
             closeDevice();
-        if (device_)
+        if (device)
             return true;
         if (!initAudio())
             return false;
@@ -170,47 +170,47 @@ private:
         wanted.channels = kSoundDeviceChannels;
         wanted.samples = kCallbackFrames;
         wanted.callback = &Voice::fill;
-        wanted.userdata = &voice_;
+        wanted.userdata = &voice;
         // No allowed changes: SDL converts to whatever the hardware wants.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (!device_)
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (!device)
             return false;
         ++openDevices;
-        voice_.setDeviceOpen(true);
-        if (!closer_.joinable())
-            closer_ = std::thread([this] {
+        voice.setDeviceOpen(true);
+        if (!closer.joinable())
+            closer = std::thread([this] {
                 pthread_setname_np(pthread_self(), "kiro-sound");
                 closeWhenIdle();
             });
         return true;
     }
 
-    // With deviceMutex_ held, never with the voice's lock: closing waits for SDL's audio thread.
+    // With deviceMutex held, never with the voice's lock: closing waits for SDL's audio thread.
     void closeDevice()
     {
-        if (!device_)
+        if (!device)
             return;
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
+        SDL_CloseAudioDevice(device);
+        device = 0;
         --openDevices;
-        voice_.setDeviceOpen(false);
+        voice.setDeviceOpen(false);
     }
 
     // Runs on its own thread, asleep except when a sound has just ended.
     void closeWhenIdle()
     {
-        while (voice_.awaitIdleDevice()) {
-            std::lock_guard lock(deviceMutex_);
-            if (voice_.idle())
+        while (voice.awaitIdleDevice()) {
+            std::lock_guard lock(deviceMutex);
+            if (voice.idle())
                 closeDevice();
         }
     }
 
-    std::mutex deviceMutex_;
-    Voice voice_;
-    SDL_AudioDeviceID device_ = 0;
-    Audio audio_ = Audio::NotTried;
-    std::thread closer_;
+    std::mutex deviceMutex;
+    Voice voice;
+    SDL_AudioDeviceID device = 0;
+    Audio audio = Audio::NotTried;
+    std::thread closer;
 };
 
 }  // namespace

@@ -38,15 +38,15 @@ private:
 
     void render(int16_t *out, size_t count);
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    Clip clip_;
-    size_t position_ = 0;
-    bool loop_ = false;
-    State state_ = State::Idle;
-    uint64_t ticket_ = 0;
-    bool deviceOpen_ = false;
-    bool shuttingDown_ = false;
+    std::mutex voiceMutex;
+    std::condition_variable changed;
+    Clip playing;
+    size_t position = 0;
+    bool looping = false;
+    State state = State::Idle;
+    uint64_t currentTicket = 0;
+    bool deviceIsOpen = false;
+    bool shuttingDown = false;
 };
 
 }  // namespace platform
