@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -404,16 +405,16 @@ Ini AppDir::readIni() const
     return ini;
 }
 
-std::unique_ptr<Clock> AppDir::launch(Audio audio)
+std::unique_ptr<Clock> AppDir::launch(Audio audio, Expect expect)
 {
-    return std::make_unique<Clock>(*this, audio);
+    return std::make_unique<Clock>(*this, audio, expect);
 }
 
-Clock::Clock(const AppDir &dir, Audio audio)
+Clock::Clock(const AppDir &dir, Audio audio, Expect expect)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM"); // the program picks xcb itself
-    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("XDG_RUNTIME_DIR", dir.runtimeDir());
     if (audio == Audio::Disk) {
         env.insert("SDL_AUDIODRIVER", "disk");
         env.insert("SDL_DISKAUDIOFILE", dir.audioPath());
@@ -424,7 +425,7 @@ Clock::Clock(const AppDir &dir, Audio audio)
     process_.setWorkingDirectory(dir.path());
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(dir.file("kiro-clock"), {});
-    if (process_.waitForStarted(5000))
+    if (process_.waitForStarted(5000) && expect == Expect::Window)
         findWindow();
 }
 
@@ -585,6 +586,42 @@ bool Clock::key(const QString &keys)
     if (!activate())
         return false;
     return Run("xdotool", {"key", keys}, 5000).ok();
+}
+
+bool Clock::keyToFocus(const QString &keys)
+{
+    return Run("xdotool", {"key", keys}, 5000).ok();
+}
+
+bool Clock::hasKeyboardFocus() const
+{
+    return !window_.isEmpty() && FocusedWindow() == window_;
+}
+
+bool Clock::signal(int number)
+{
+    if (!running() || ::kill(pid_t(pid()), number) != 0)
+        return false;
+    return number != SIGKILL || process_.waitForFinished(3000);
+}
+
+QString FocusedWindow()
+{
+    const CommandResult r = Run("xdotool", {"getwindowfocus"}, 3000);
+    return r.ok() ? QString::fromUtf8(r.out).trimmed() : QString();
+}
+
+QStringList StackingOrder()
+{
+    const CommandResult r = Run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}, 3000);
+    QStringList windows;
+    for (const QString &id : QString::fromUtf8(r.out).section('#', 1).split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qulonglong number = id.trimmed().toULongLong(&ok, 0);
+        if (ok)
+            windows << QString::number(number);
+    }
+    return windows;
 }
 
 std::optional<int> Clock::waitForExit(int timeoutMs)

@@ -84,6 +84,8 @@ bool ShowsBackground(const QImage &shot, const QRect &area);
 using Ini = QMap<QString, QMap<QString, QString>>; // section -> key -> value
 
 enum class Audio { Dummy, Disk };
+// A start that hands over to a clock already running shows no window of its own.
+enum class Expect { Window, NoWindow };
 
 class Clock;
 
@@ -100,11 +102,15 @@ public:
     bool hasSound(const QString &name) const;
     Ini readIni() const;
     QByteArray iniBytes() const;
-    // Starts the copy and waits for its window; check Clock::window() for success.
-    std::unique_ptr<Clock> launch(Audio audio = Audio::Dummy);
+    // Where the copy meets other clocks ($XDG_RUNTIME_DIR): its own folder, unless a test shares one.
+    QString runtimeDir() const { return runtimeDir_.isEmpty() ? path() : runtimeDir_; }
+    void setRuntimeDir(const QString &shared) { runtimeDir_ = shared; }
+    // Starts the copy and, unless told not to, waits for its window; check Clock::window() for success.
+    std::unique_ptr<Clock> launch(Audio audio = Audio::Dummy, Expect expect = Expect::Window);
 
 private:
     QTemporaryDir dir_;
+    QString runtimeDir_;
     bool ready_ = false;
     QString error_;
 };
@@ -112,7 +118,7 @@ private:
 // One running instance of the program.
 class Clock {
 public:
-    Clock(const AppDir &dir, Audio audio);
+    Clock(const AppDir &dir, Audio audio, Expect expect = Expect::Window);
     ~Clock();
     Clock(const Clock &) = delete;
     Clock &operator=(const Clock &) = delete;
@@ -135,6 +141,11 @@ public:
     bool drag(QPoint from, QPoint travel, int button);
     bool activate();
     bool key(const QString &keys);
+    // Keys to whichever window has the keyboard focus, without making ours the active one first.
+    bool keyToFocus(const QString &keys);
+    bool hasKeyboardFocus() const;
+    // Sends a signal to the process (SIGKILL, SIGSTOP, SIGCONT); after SIGKILL it is reaped.
+    bool signal(int number);
 
     // Waits for the process to end; the exit code, or nullopt on timeout or a crash.
     std::optional<int> waitForExit(int timeoutMs);
@@ -147,6 +158,11 @@ private:
     QString window_;
     int viewableWindows_ = 0;
 };
+
+// The window that has the keyboard focus, as xdotool names it; empty on failure.
+QString FocusedWindow();
+// Client windows of the window manager from bottom to top, as xdotool names them.
+QStringList StackingOrder();
 
 // Reads a screenshot and polls until `condition` holds for it; the last one is left in *last.
 bool WaitForShot(const Clock &clock, const std::function<bool(const QImage &)> &condition, int timeoutMs,
