@@ -78,7 +78,7 @@ public:
 };
 
 // What the handlers need of the X11 window system beyond Qt: task-bar hints, the real place of the
-// window, the screens, and pushing requests out before the process ends.
+// window, the screens, pushing requests out before the process ends, and the keyboard focus.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;

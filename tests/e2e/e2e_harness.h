@@ -126,6 +126,7 @@ public:
     bool running() const { return process_.state() != QProcess::NotRunning; }
     qint64 pid() const { return process_.processId(); }
     QString window() const { return window_; } // empty when none was found
+    bool waitForWindow() { return findWindow(); } // for a start made with Expect::NoWindow
     int viewableWindows() const { return viewableWindows_; }
     QString log(); // what the program printed so far
 

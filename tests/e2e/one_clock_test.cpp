@@ -113,6 +113,34 @@ TEST_F(OneClock, ASecondStartBringsTheRunningClockToTheFrontAndEnds)
     EXPECT_TRUE(KeyShowsStart(*first));
 }
 
+// A double click on a launcher: both starts race for the file, and one of them hands over.
+TEST_F(OneClock, TwoStartsAtOnceMakeOneClock)
+{
+    std::unique_ptr<Clock> starts[] = {dir.launch(Audio::Dummy, Expect::NoWindow),
+                                       dir.launch(Audio::Dummy, Expect::NoWindow)};
+    // A process is seen to end only while it is waited for.
+    int endedAt = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (int i = 0; i < 2 && endedAt < 0; ++i)
+                if (starts[i]->waitForExit(25).has_value())
+                    endedAt = i;
+            return endedAt >= 0;
+        },
+        10000, 0))
+        << "neither start ended";
+    Clock &ended = *starts[endedAt];
+    Clock &clock = *starts[1 - endedAt];
+    EXPECT_EQ(ended.waitForExit(1000), std::optional<int>(0)) << ended.log().toStdString();
+    EXPECT_TRUE(ended.log().contains("already running")) << ended.log().toStdString();
+    EXPECT_TRUE(clock.running());
+    ASSERT_TRUE(clock.waitForWindow())
+        << "the clock that stayed shows no window: " << clock.log().toStdString();
+    EXPECT_EQ(VisibleClockWindows().size(), 1)
+        << "windows: " << VisibleClockWindows().join(' ').toStdString();
+    EXPECT_TRUE(KeyShowsStart(clock));
+}
+
 TEST_F(OneClock, AClockKilledWithSignalNineNeverBlocksTheNextStart)
 {
     {
