@@ -1,4 +1,6 @@
-// Start-up: prepare the window system, then Main, then the event loop.
+// Start-up: prepare the window system, hand over to a clock already running on the same settings
+// file, then Main, then the event loop.
+#include "app/second_start.h"
 #include "main_window/form1.h"
 #include "settings/module2.h"
 
@@ -37,6 +39,7 @@ void Main()
 {
     LoadSettings();
     Form1::Instance().show();
+    platform::windowSystem().Activate(&Form1::Instance());
 }
 
 }  // namespace
@@ -49,6 +52,8 @@ int main(int argc, char **argv)
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication app(argc, argv);
+    if (const std::optional<int> status = HandOverToRunningClock())
+        return *status;
     Main();
     return app.exec();
 }

@@ -19,6 +19,7 @@ Services &realServices()
     s->windowSystem = makeX11WindowSystem();
     s->location = makeProcessLocation();
     s->programEnd = makeImmediateEnd();
+    s->singleInstance = makeLocalSocketSingleInstance();
     return *s;
 }
 }  // namespace
@@ -46,6 +47,7 @@ void install(const Services &replacement)
     take(s.windowSystem, replacement.windowSystem);
     take(s.location, replacement.location);
     take(s.programEnd, replacement.programEnd);
+    take(s.singleInstance, replacement.singleInstance);
 }
 
 }  // namespace platform

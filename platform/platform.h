@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -77,7 +78,7 @@ public:
 };
 
 // What the handlers need of the X11 window system beyond Qt: task-bar hints, the real place of the
-// window, the screens, and pushing requests out before the process ends.
+// window, the screens, pushing requests out before the process ends, and the keyboard focus.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -89,6 +90,9 @@ public:
     virtual QList<QRect> Screens() = 0;
     // Sends every request still buffered to the server.
     virtual void Flush() = 0;
+    // Raises the window and gives it the keyboard focus, through the window manager when one runs.
+    // A window not on screen yet is activated as soon as it is.
+    virtual void Activate(QWidget *window) = 0;
 };
 
 // Before the application object exists: chooses the X11 platform and checks that a display can be
@@ -101,6 +105,20 @@ public:
     virtual QString AppPath() = 0;  // directory of the executable, no trailing slash
     virtual QString EXEName() = 0;  // base name of the executable, as the system reports it
     virtual QString InstallPath() = 0;  // the binary folder the build was configured to install into
+};
+
+// One running clock for each settings file.
+class SingleInstance {
+public:
+    enum class Claim {
+        Ours,         // no other clock uses the file: this process is its clock now
+        HandedOver,   // a running clock has it and was brought to the front
+        HolderSilent, // a clock has it but did not answer
+    };
+    virtual ~SingleInstance() = default;
+    // Claims the settings file for this process, or asks the clock that holds it to come to the
+    // front. Once the file is ours, `onLaterStart` runs in the event loop for every later start.
+    virtual Claim ClaimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) = 0;
 };
 
 class ProgramEnd {
@@ -120,6 +138,7 @@ struct Services {
     WindowSystem *windowSystem = nullptr;
     ProgramLocation *location = nullptr;
     ProgramEnd *programEnd = nullptr;
+    SingleInstance *singleInstance = nullptr;
 };
 
 // The services in use. Until install() is called these are the real ones, made on first use.
@@ -136,5 +155,9 @@ inline TopmostBand &topmost() { return *services().topmost; }
 inline WindowSystem &windowSystem() { return *services().windowSystem; }
 inline ProgramLocation &location() { return *services().location; }
 inline ProgramEnd &programEnd() { return *services().programEnd; }
+inline SingleInstance &singleInstance()
+{
+    return *services().singleInstance;
+}
 
 }  // namespace platform

@@ -12,4 +12,5 @@ TopmostBand *makeX11TopmostBand();
 WindowSystem *makeX11WindowSystem();
 ProgramLocation *makeProcessLocation();
 ProgramEnd *makeImmediateEnd();
+SingleInstance *makeLocalSocketSingleInstance();
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/activation.h"
 #include "platform/real_platform.h"
 
 #include <QGuiApplication>
@@ -75,6 +76,8 @@ public:
             xcb_flush(c);
     }
 
+    void Activate(QWidget *window) override { ActivateWindow(window); }
+
 private:
     WId skipTaskbarWindow = 0;
 };
@@ -101,6 +104,7 @@ bool PrepareWindowSystem()
     // server send a completion event that wakes us once more for every repaint.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    RememberLaunchTime();
     int screen = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screen);
     const bool reachable = xcb_connection_has_error(c) == 0;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a program file outside platform/ reaches the window system, SDL or the wall clock
-# directly. tests/, bench/ and tools/ may: they drive and watch the program from outside.
+# Fails when a program file outside platform/ reaches the window system, SDL, a local socket or the
+# wall clock directly. tests/, bench/ and tools/ may: they drive and watch the program from outside.
 set -u
 root=$1
 cd "$root" || exit 1
-forbidden='#[[:space:]]*include[[:space:]]*[<"](xcb/|X11/|SDL)|QGuiApplication::screens|qguiapplication_platform|system_clock|clock_gettime|QDateTime::currentDateTime|QTime::currentTime'
+forbidden='#[[:space:]]*include[[:space:]]*[<"](xcb/|X11/|SDL|QLocalSocket|QLocalServer)|QGuiApplication::screens|qguiapplication_platform|system_clock|clock_gettime|QDateTime::currentDateTime|QTime::currentTime'
 hits=$(grep -rnE "$forbidden" --include='*.cpp' --include='*.h' \
   app main_window display timer settings window assets packaging 2>/dev/null)
 if [ -n "$hits" ]; then

@@ -84,9 +84,9 @@ Ini ProgramFolder::readIni() const
     return ini;
 }
 
-std::unique_ptr<RunningProgram> ProgramFolder::launch(Audio audio)
+std::unique_ptr<RunningProgram> ProgramFolder::launch(Audio audio, Expect expect)
 {
-    return std::make_unique<RunningProgram>(*this, audio);
+    return std::make_unique<RunningProgram>(*this, audio, expect);
 }
 
 QByteArray WavSamples(const QString &path)

@@ -16,6 +16,8 @@ using Ini = QMap<QString, QMap<QString, QString>>; // section -> key -> value
 
 // Where the program's sound goes: nowhere, or into the folder's recording (audioPath()).
 enum class Audio { Dummy, Disk };
+// A start that hands over to a clock already running shows no window of its own.
+enum class Expect { Window, NoWindow };
 
 class ProgramFolder {
 public:
@@ -29,11 +31,15 @@ public:
     bool hasSound(const QString &name) const;
     Ini readIni() const;
     QByteArray iniBytes() const;
-    // Starts the copy and waits for its window; check RunningProgram::window() for success.
-    std::unique_ptr<RunningProgram> launch(Audio audio = Audio::Dummy);
+    // Where the copy meets other clocks ($XDG_RUNTIME_DIR): its own folder, unless a test shares one.
+    QString runtimeDir() const { return sharedRuntimeDir.isEmpty() ? path() : sharedRuntimeDir; }
+    void setRuntimeDir(const QString &shared) { sharedRuntimeDir = shared; }
+    // Starts the copy and, unless told not to, waits for its window; check RunningProgram::window().
+    std::unique_ptr<RunningProgram> launch(Audio audio = Audio::Dummy, Expect expect = Expect::Window);
 
 private:
     QTemporaryDir temporary;
+    QString sharedRuntimeDir;
     QString problem;
 };
 

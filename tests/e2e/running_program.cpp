@@ -5,16 +5,17 @@
 #include "support/pixels.h"
 
 #include <QProcessEnvironment>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
 
 namespace e2e {
 
-RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio)
+RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect expect)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM"); // the program picks xcb itself
-    env.insert("XDG_RUNTIME_DIR", folder.path());
+    env.insert("XDG_RUNTIME_DIR", folder.runtimeDir());
     if (audio == Audio::Disk) {
         env.insert("SDL_AUDIODRIVER", "disk");
         env.insert("SDL_DISKAUDIOFILE", folder.audioPath());
@@ -25,7 +26,7 @@ RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio)
     process.setWorkingDirectory(folder.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(folder.file("kiro-clock"), {});
-    if (process.waitForStarted(5000))
+    if (process.waitForStarted(5000) && expect == Expect::Window)
         findWindow();
 }
 
@@ -109,6 +110,23 @@ bool RunningProgram::activate()
 bool RunningProgram::key(const QString &keys)
 {
     return activate() && PressKeys(keys);
+}
+
+bool RunningProgram::keyToFocus(const QString &keys)
+{
+    return Run("xdotool", {"key", keys}, 5000).ok();
+}
+
+bool RunningProgram::hasKeyboardFocus() const
+{
+    return !windowId.isEmpty() && FocusedWindow() == windowId;
+}
+
+bool RunningProgram::signal(int number)
+{
+    if (!running() || ::kill(pid_t(pid()), number) != 0)
+        return false;
+    return number != SIGKILL || process.waitForFinished(3000);
 }
 
 std::optional<int> RunningProgram::waitForExit(int timeoutMs)

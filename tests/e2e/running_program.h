@@ -17,7 +17,7 @@ namespace e2e {
 
 class RunningProgram {
 public:
-    RunningProgram(const ProgramFolder &folder, Audio audio);
+    RunningProgram(const ProgramFolder &folder, Audio audio, Expect expect = Expect::Window);
     ~RunningProgram();
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;
@@ -25,6 +25,7 @@ public:
     bool running() const { return process.state() != QProcess::NotRunning; }
     qint64 pid() const { return process.processId(); }
     QString window() const { return windowId; } // empty when none was found
+    bool waitForWindow() { return findWindow(); } // for a start made with Expect::NoWindow
     int viewableWindows() const { return viewableCount; }
     QString log(); // what the program printed so far
 
@@ -39,6 +40,11 @@ public:
     bool drag(QPoint from, QPoint travel, int button);
     bool activate();
     bool key(const QString &keys);
+    // Keys to whichever window has the keyboard focus, without making ours the active one first.
+    bool keyToFocus(const QString &keys);
+    bool hasKeyboardFocus() const;
+    // Sends a signal to the process (SIGKILL, SIGSTOP, SIGCONT); after SIGKILL it is reaped.
+    bool signal(int number);
 
     // Waits for the process to end; the exit code, or nullopt on timeout or a crash.
     std::optional<int> waitForExit(int timeoutMs);

@@ -159,6 +159,25 @@ QString WmName(const QString &window)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+QString FocusedWindow()
+{
+    const CommandResult r = Run("xdotool", {"getwindowfocus"}, 3000);
+    return r.ok() ? QString::fromUtf8(r.out).trimmed() : QString();
+}
+
+QStringList StackingOrder()
+{
+    const CommandResult r = Run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}, 3000);
+    QStringList windows;
+    for (const QString &id : QString::fromUtf8(r.out).section('#', 1).split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qulonglong number = id.trimmed().toULongLong(&ok, 0);
+        if (ok)
+            windows << QString::number(number);
+    }
+    return windows;
+}
+
 bool ClickAt(QPoint at, int button, int count)
 {
     // Presses apart from one another, not a double click the program would see as one.

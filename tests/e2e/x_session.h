@@ -53,6 +53,10 @@ QImage Screenshot(const QString &window);
 
 QStringList NetWmState(const QString &window); // the atoms of _NET_WM_STATE
 QString WmName(const QString &window);
+// The window that has the keyboard focus, as xdotool names it; empty on failure.
+QString FocusedWindow();
+// Client windows of the window manager from bottom to top, as xdotool names them.
+QStringList StackingOrder();
 
 // Pointer and keys, in screen coordinates.
 bool ClickAt(QPoint at, int button, int count);

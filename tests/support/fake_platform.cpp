@@ -48,6 +48,7 @@ Platform::Platform()
     s.windowSystem = &windowSystem;
     s.location = &location;
     s.programEnd = &end;
+    s.singleInstance = &singleInstance;
     platform::install(s);
     Form1::ForgetInstance();
     ForgetSettingsDirectory();

@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the platform layer: a settable clock and tick counter, a scripted event pump,
-// a recording sound layer and topmost band, a fixed program location, an end that only records.
+// a recording sound layer and topmost band, a fixed program location, an end that only records,
+// and a claim on the settings file that answers as told.
 #include "platform/platform.h"
 
 #include <QString>
@@ -70,10 +71,12 @@ public:
     std::optional<QPoint> place;
     QList<QRect> screens{QRect(0, 0, 800, 600)};
     int flushes = 0;
+    std::vector<QWidget *> activations;
     void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
     QList<QRect> Screens() override { return screens; }
     void Flush() override { ++flushes; }
+    void Activate(QWidget *window) override { activations.push_back(window); }
 };
 
 class ProgramLocation final : public platform::ProgramLocation {
@@ -84,6 +87,20 @@ public:
     QString EXEName() override { return name; }
     QString installDir = "/nonexistent-install";
     QString InstallPath() override { return installDir; }
+};
+
+// Answers with `claim` and keeps what the claim was given, so a test can play a later start.
+class SingleInstance final : public platform::SingleInstance {
+public:
+    Claim claim = Claim::Ours;
+    std::vector<QString> claimedPaths;
+    std::function<void()> onLaterStart;
+    Claim ClaimSettingsFile(const QString &settingsPath, std::function<void()> laterStart) override
+    {
+        claimedPaths.push_back(settingsPath);
+        onLaterStart = std::move(laterStart);
+        return claim;
+    }
 };
 
 class ProgramEnd final : public platform::ProgramEnd {
@@ -102,6 +119,7 @@ struct Platform {
     WindowSystem windowSystem;
     ProgramLocation location;
     ProgramEnd end;
+    SingleInstance singleInstance;
     Platform();
     ~Platform();
 };

@@ -1,0 +1,33 @@
+#include "app/second_start.h"
+
+#include "main_window/form1.h"
+#include "platform/platform.h"
+#include "settings/settings_path.h"
+
+#include <cstdio>
+
+std::optional<int> HandOverToRunningClock()
+{
+    const QString path = SettingsPathForWriting();
+    switch (platform::singleInstance().ClaimSettingsFile(path, BringToFront)) {
+    case platform::SingleInstance::Claim::Ours:
+        return std::nullopt;
+    case platform::SingleInstance::Claim::HandedOver:
+        std::printf(
+            "kiro-clock: a clock with the settings file %s is already running; brought it to the front\n",
+            qPrintable(path));
+        return 0;
+    case platform::SingleInstance::Claim::HolderSilent:
+        break;
+    }
+    std::fprintf(stderr,
+                 "kiro-clock: a clock with the settings file %s is already running but does not answer; "
+                 "not starting a second one\n",
+                 qPrintable(path));
+    return 1;
+}
+
+void BringToFront()
+{
+    platform::windowSystem().Activate(&Form1::Instance());
+}
