@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -89,6 +90,9 @@ public:
     virtual QList<QRect> Screens() = 0;
     // Sends every request still buffered to the server.
     virtual void Flush() = 0;
+    // Calls `then` when another client destroys the window (xdotool windowclose does): Qt would
+    // carry on without it, a process with nothing on the screen.
+    virtual void WhenDestroyedFromOutside(QWidget *window, std::function<void()> then) = 0;
 };
 
 // Before the application object exists: chooses the X11 platform and checks that a display can be
