@@ -36,7 +36,9 @@ xcb_atom_t Atom(xcb_connection_t *c, const char *name)
 // compared by its current id: a native window Qt itself replaced has another one by then.
 class DestroyWatch final : public QAbstractNativeEventFilter {
 public:
-    DestroyWatch(QWidget *window, std::function<void()> then) : window(window), then(std::move(then)) {}
+    DestroyWatch(QWidget *watched, std::function<void()> handler) : window(watched), then(std::move(handler))
+    {
+    }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"Glyph9", glyph<9>}, PictureCase{"Colon", assets::ColonPicture},
                     PictureCase{"Running", assets::RunningPicture}, PictureCase{"Am", assets::AmPicture},
                     PictureCase{"Pm", assets::PmPicture}, PictureCase{"Icon", assets::IconPicture}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Background, HasTheWindowSizeAndIsSharedBetweenCalls)
 {

@@ -1,4 +1,4 @@
-// The digit-pair rules and the clock face on fake time.
+// The digit-pair rules, the clock face on fake time, and on the real clock in other zones.
 #include "display/digit_pairs.h"
 #include "form1_fixture.h"
 #include "platform/real_platform.h"
@@ -235,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeTest,
                                            ZoneCase{"BerlinSummerTimeMarchToOctober", "Europe/Berlin"},
                                            ZoneCase{"SydneySummerTimeOctoberToApril", "Australia/Sydney"},
                                            ZoneCase{"StJohnsHalfHourAndSummerTime", "America/St_Johns"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });

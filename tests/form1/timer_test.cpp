@@ -190,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          DigitHandler{"Picture4", &Form1::Picture4_MouseDown},
                                          DigitHandler{"Picture5", &Form1::Picture5_MouseDown}),
                        ::testing::Values(Outside::ClockMode, Outside::Running)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == Outside::ClockMode ? "InClockMode" : "DuringARun");
+    [](const auto &row) {
+        return std::string(std::get<0>(row.param).name) +
+               (std::get<1>(row.param) == Outside::ClockMode ? "InClockMode" : "DuringARun");
     });
 
 TEST_F(TimerTest, TimerModeDuringARunChangesNothing)
@@ -467,7 +467,7 @@ TEST_P(ReleaseOffALabelTest, DoesNotClick)
             EXPECT_EQ(fakes.end.ends, 0);
         }
         if (pass == 2)
-            clickLabel(f.Label7); // the same label does click when released on it
+            clickLabel(f.Label7); // pressed and released on it, STOP does click
     });
     clickLabel(f.Label6);
     EXPECT_FALSE(f.Running);
@@ -477,7 +477,7 @@ TEST_P(ReleaseOffALabelTest, DoesNotClick)
 INSTANTIATE_TEST_SUITE_P(Labels, ReleaseOffALabelTest,
                          ::testing::Values(ReleaseOffCase{"Exit", &Form1::Label2},
                                            ReleaseOffCase{"Stop", &Form1::Label7}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
 {
@@ -610,7 +610,7 @@ TEST_P(ModeLabelInTheAlarmTest, EndsTheAlarmWithOneLastPlay)
 INSTANTIATE_TEST_SUITE_P(Labels, ModeLabelInTheAlarmTest,
                          ::testing::Values(ModeLabelCase{"TM", &Form1::Label5_Click, true},
                                            ModeLabelCase{"CL", &Form1::Label4_Click, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TimerTest, ExitDuringARunEnds)
 {
