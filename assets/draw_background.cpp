@@ -10,6 +10,21 @@ using namespace art;
 constexpr int kWidth = 204;
 constexpr int kHeight = 104;
 
+// A 256-colour picture: every channel of a shade goes to the nearest multiple of 5 (52 levels, 0
+// to 255). The eye cannot tell the gradients from smooth ones, and the picture keeps well under 256
+// colours instead of some 800.
+constexpr int kLevelStep = 5;
+
+constexpr int toLevel(int v)
+{
+    return (v + kLevelStep / 2) / kLevelStep * kLevelStep;
+}
+
+void putShade(QImage &img, int x, int y, Rgb c)
+{
+    put(img, x, y, {toLevel(c.r), toLevel(c.g), toLevel(c.b)});
+}
+
 constexpr Stop kTopBand[] = {
     {2, {253, 168, 0}},   {40, {253, 197, 0}},  {70, {246, 221, 0}}, {90, {246, 221, 0}},
     {100, {206, 222, 0}}, {140, {123, 214, 0}}, {200, {8, 206, 0}},
@@ -71,8 +86,8 @@ void drawTopBand(QImage &img)
     for (int x = 2; x <= 201; ++x) {
         const Rgb c = gradient(kTopBand, x);
         for (int y = 2; y <= 15; ++y)
-            put(img, x, y, c);
-        put(img, x, 16, dimmed(c, 2, 3));
+            putShade(img, x, y, c);
+        putShade(img, x, 16, dimmed(c, 2, 3));
     }
 }
 
@@ -90,7 +105,7 @@ void drawWedge(QImage &img)
 {
     for (int y = 17; y <= kWedgeLastRow; ++y) {
         for (int x = 2; x <= stepColumn(kWedgeEdge, y); ++x)
-            put(img, x, y, wedgeColour(x, y));
+            putShade(img, x, y, wedgeColour(x, y));
     }
 }
 
@@ -98,8 +113,8 @@ void drawRightStrip(QImage &img)
 {
     for (int y = 17; y <= 101; ++y) {
         const Rgb c = mix(Rgb{24, 206, 0}, Rgb{107, 214, 0}, y, 17, 101);
-        put(img, 200, y, c);
-        put(img, 201, y, c);
+        putShade(img, 200, y, c);
+        putShade(img, 201, y, c);
     }
 }
 
@@ -109,17 +124,17 @@ void drawLowerBar(QImage &img)
     for (int y = 70; y <= 85; ++y) {
         const int last = y <= 71 ? 199 : 150;
         for (int x = stepColumn(kBarStart, y); x <= last; ++x)
-            put(img, x, y, gradient(kLowerBar, x));
+            putShade(img, x, y, gradient(kLowerBar, x));
     }
     for (int x = stepColumn(kBarStart, 86); x <= 150; ++x)
-        put(img, x, 86, dimmed(gradient(kLowerBar, x), 3, 4));
+        putShade(img, x, 86, dimmed(gradient(kLowerBar, x), 3, 4));
 }
 
 void drawThinLines(QImage &img)
 {
     for (int x = 22; x <= 201; ++x) {
-        put(img, x, 88, mix(Rgb{66, 45, 0}, Rgb{32, 56, 0}, x, 22, 201));
-        put(img, x, 89, mix(Rgb{188, 106, 0}, Rgb{82, 148, 0}, x, 22, 201));
+        putShade(img, x, 88, mix(Rgb{66, 45, 0}, Rgb{32, 56, 0}, x, 22, 201));
+        putShade(img, x, 89, mix(Rgb{188, 106, 0}, Rgb{82, 148, 0}, x, 22, 201));
     }
 }
 
@@ -129,7 +144,7 @@ void drawLowerLeftStripe(QImage &img)
         const Rgb c = mix(Rgb{253, 147, 0}, Rgb{253, 131, 0}, y, 87, 101);
         const int left = stripeLeft(y);
         for (int x = left; x < left + kStripeWidth; ++x)
-            put(img, x, y, c);
+            putShade(img, x, y, c);
     }
 }
 

@@ -108,6 +108,28 @@ launch_peer() {
   started "$PID"
 }
 
+# "X Y" of the window's top-left corner on the screen.
+window_place() {
+  local X Y
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^[XY]=')"
+  echo "${X:-?} ${Y:-?}"
+}
+
+# saved_place_against INI "X Y": "match" when the place the settings file holds (in twips, 15 to a
+# pixel) is that one within a pixel, or else what it holds.
+saved_place_against() {
+  local left top
+  left=$(grep -a '^よこ=' "$1" 2>/dev/null | tail -1 | cut -d= -f2 | tr -d '\r"')
+  top=$(grep -a '^たて=' "$1" 2>/dev/null | tail -1 | cut -d= -f2 | tr -d '\r"')
+  awk -v l="$left" -v t="$top" -v place="$2" 'BEGIN {
+    split(place, p, " ")
+    if (l == "" || t == "") { print "no place in the settings file"; exit }
+    dx = l / 15 - p[1]; dy = t / 15 - p[2]
+    if (dx * dx <= 1 && dy * dy <= 1) print "match"
+    else printf "saved %.1f,%.1f px, window at %s,%s\n", l / 15, t / 15, p[1], p[2]
+  }'
+}
+
 # click WIN X Y [BUTTON]: window-relative.
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 

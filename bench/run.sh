@@ -38,7 +38,7 @@ OUT=$BENCH/out/$stamp-$MODE
 # The smoke test keeps only its last run.
 [ "$MODE" = smoke ] && { OUT=${TMPDIR:-/tmp}/kiro-bench-smoke; rm -rf "$OUT"; }
 mkdir -p "$OUT/raw"
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}  # JOBS=2 on a shared machine
 
 build() {
   echo "[bench] building: Release in build-bench, ASan+UBSan in build-bench-asan (log: $OUT/build.log)" >&2
@@ -155,10 +155,12 @@ fi
 if [ -n "$(get rnd.alive)" ]; then
   ok=met
   [ "$(get rnd.alive)" = yes ] && [ "$(get rnd.maps)" = yes ] && [ "$(get rnd.face_after_tm)" = "00 00 00" ] &&
-    [ "$(get rnd.sanitizer_reports)" = 0 ] && [ "$(get rnd.face_valid)" = yes ] || ok=MISSED
+    [ "$(get rnd.sanitizer_reports)" = 0 ] && [ "$(get rnd.face_valid)" = yes ] &&
+    [ "$(get rnd.settings_place)" = match ] && [ "$(get rnd.place_mismatches)" = 0 ] &&
+    [ "$(get rnd.drags_moved)" -gt 0 ] 2>/dev/null || ok=MISSED
   row "endurance: random input, ASan+UBSan build" \
-    "$(get rnd.actions) actions; alive $(get rnd.alive), maps $(get rnd.maps), face after TM '$(get rnd.face_after_tm)', valid face $(get rnd.face_valid), sanitizer reports $(get rnd.sanitizer_reports)" \
-    "n/a" "-" "no crash, TM shows 00 00 00" "$ok"
+    "$(get rnd.actions) actions; alive $(get rnd.alive), maps $(get rnd.maps), face after TM '$(get rnd.face_after_tm)', valid face $(get rnd.face_valid), sanitizer reports $(get rnd.sanitizer_reports); $(get rnd.drags_moved) of $(get rnd.drags) drags moved the window, settings against the place after each: $(get rnd.place_mismatches) wrong of $(get rnd.place_checks), at the end: $(get rnd.settings_place)" \
+    "n/a" "-" "no crash, TM shows 00 00 00, settings hold the place" "$ok"
 fi
 if [ -n "$(get sw.alive)" ]; then
   drift=$(get sw.drift_ms)

@@ -223,13 +223,29 @@ random_endurance() {
     done
     echo "$x $y"
   }
-  keep_in_place() {
-    local X Y
+  # A drag as a hand makes it: press, a short first step, then steps about 30 ms apart, release.
+  # Sent as one burst of moves the window hardly follows. Its travel turns back at the edges of
+  # the random window's corner of the screen, so the window needs no putting back.
+  drag_cmd() {
+    local p=$1 b=$2 X Y dx dy first_x first_y steps i at_x=0 at_y=0 to_x to_y
     eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null | grep -E '^[XY]=')"
-    if [ -z "${X:-}" ] || (( X < 0 || Y < 0 || X > 500 || Y > 400 )); then xdotool windowmove "$win" 150 150; fi
+    dx=$(( RANDOM % 81 - 40 )); dy=$(( RANDOM % 61 - 30 ))
+    (( ${X:-150} + dx < 20 || ${X:-150} + dx > 600 )) && dx=$(( -dx ))
+    (( ${Y:-150} + dy < 20 || ${Y:-150} + dy > 450 )) && dy=$(( -dy ))
+    first_x=$(( RANDOM % 9 - 4 )); first_y=$(( RANDOM % 9 - 4 ))
+    steps=$(( (${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 8 + 1 ))
+    local cmd="mousemove --window $win $p mousedown $b sleep 0.03 mousemove_relative -- $first_x $first_y sleep 0.03"
+    for ((i = 1; i <= steps; i++)); do
+      to_x=$(( dx * i / steps )); to_y=$(( dy * i / steps ))
+      cmd+=" mousemove_relative -- $(( to_x - at_x )) $(( to_y - at_y )) sleep 0.03"
+      at_x=$to_x; at_y=$to_y
+    done
+    echo "$cmd mouseup $b"
   }
+  local drags=0 moved=0 checks=0 mismatches=0 before after
   deadline=$(( $(date +%s) + RANDOM_S ))
   : > "$RAW/rnd.actions"
+  : > "$RAW/rnd.place"
   while [ "$(date +%s)" -lt "$deadline" ] && alive "$pid"; do
     r=$(( RANDOM % 100 ))
     local p b cmd
@@ -242,7 +258,7 @@ random_endurance() {
       cmd="windowfocus $win key ${keys[RANDOM % ${#keys[@]}]}"
     elif (( r < 64 )); then
       p=$(rnd_point); b=$(( RANDOM % 4 == 0 ? 3 : 1 ))
-      cmd="mousemove --window $win $p mousedown $b mousemove_relative -- $(( RANDOM % 9 - 4 )) $(( RANDOM % 9 - 4 )) mousemove_relative -- $(( RANDOM % 81 - 40 )) $(( RANDOM % 61 - 30 )) mouseup $b"
+      cmd=$(drag_cmd "$p" "$b")
     elif (( r < 74 )); then
       p=$(rnd_point)
       local b1=$(( RANDOM % 3 + 1 )) b2=$(( RANDOM % 3 + 1 ))
@@ -256,20 +272,38 @@ random_endurance() {
       cmd="sleep 0.5"
     fi
     echo "$cmd" >> "$RAW/rnd.actions"
+    (( r >= 54 && r < 64 )) && before=$(window_place "$win")
     # shellcheck disable=SC2086
     xdotool $cmd 2>> "$RAW/rnd.xdotool.err"
     actions=$((actions + 1))
-    (( r >= 54 && r < 64 )) && keep_in_place
+    if (( r >= 54 && r < 64 )); then
+      # Only a drag moves the window, and its release writes the place: the two agree after each.
+      sleep 0.1
+      after=$(window_place "$win")
+      drags=$((drags + 1))
+      [ "$after" != "$before" ] && moved=$((moved + 1))
+      if [ -f "$dir/kiro-clock.ini" ]; then
+        checks=$((checks + 1))
+        local verdict
+        verdict=$(saved_place_against "$dir/kiro-clock.ini" "$after")
+        [ "$verdict" = match ] || { mismatches=$((mismatches + 1)); echo "after action $actions: $verdict" >> "$RAW/rnd.place"; }
+      fi
+    fi
     sleep "0.0$(( RANDOM % 8 ))"
   done
   result rnd.actions "$actions"
+  result rnd.drags "$drags"
+  result rnd.drags_moved "$moved"
+  result rnd.place_checks "$checks"
+  result rnd.place_mismatches "$mismatches"
   result rnd.alive "$(alive "$pid" && echo yes || echo no)"
   if alive "$pid"; then
     # Responsive: the window still maps, and after stopping whatever runs, TM shows 00 00 00.
     local maps
     maps=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -cx "$win")
     result rnd.maps "$([ "$maps" -ge 1 ] && echo yes || echo no)"
-    xdotool windowmove "$win" 150 150; sleep 0.3
+    # At the end the settings file holds the window's place.
+    result rnd.settings_place "$(saved_place_against "$dir/kiro-clock.ini" "$(window_place "$win")")"
     # shellcheck disable=SC2086
     { click "$win" $P_STOP; sleep 0.4; click "$win" $P_CL; sleep 0.4; click "$win" $P_TM; }
     local tries

@@ -46,6 +46,11 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Cus
     setMouseTracking(true);  // the alarm is acknowledged by a move without a button held
     createControls();
     connectHandlers();
+    // Destroyed by another client, the window cannot come back: end as an unload does.
+    platform::windowSystem().WhenDestroyedFromOutside(this, [this] {
+        int16_t Cancel = 0;
+        Form_Unload(Cancel);
+    });
 }
 
 // Created back to front, so that each control lies in front of those before it; picture boxes

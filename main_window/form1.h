@@ -103,6 +103,7 @@ private:
     void connectHandlers();
     QPointF mouseTwips(const QMouseEvent *e) const;
     void AcknowledgeAlarm();  // the alarm half of Form_MouseMove
+    void EndAlarm(int soundFlags);    // the acknowledgement, for a key, a move and a mode label
     void DragStep(float x, float y);  // the drag half of Form_MouseMove
 
     float leftTwips = 105;

@@ -93,6 +93,9 @@ public:
     // Raises the window and gives it the keyboard focus, through the window manager when one runs.
     // A window not on screen yet is activated as soon as it is.
     virtual void Activate(QWidget *window) = 0;
+    // Calls `then` when another client destroys the window (xdotool windowclose does): Qt would
+    // carry on without it, a process with nothing on the screen.
+    virtual void WhenDestroyedFromOutside(QWidget *window, std::function<void()> then) = 0;
 };
 
 // Before the application object exists: chooses the X11 platform and checks that a display can be

@@ -1,13 +1,16 @@
 #include "platform/activation.h"
 #include "platform/real_platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -29,6 +32,32 @@ xcb_atom_t Atom(xcb_connection_t *c, const char *name)
     std::free(reply);
     return atom;
 }
+
+// Qt sees the DestroyNotify of its window and goes on as if nothing had happened. The window is
+// compared by its current id: a native window Qt itself replaced has another one by then.
+class DestroyWatch final : public QAbstractNativeEventFilter {
+public:
+    DestroyWatch(QWidget *watched, std::function<void()> handler) : window(watched), then(std::move(handler))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !window || !window->internalWinId())
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto *destroyed = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+        if (destroyed->window == xcb_window_t(window->internalWinId()))
+            then();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window;
+    std::function<void()> then;
+};
 
 class X11WindowSystem final : public WindowSystem {
 public:
@@ -77,6 +106,13 @@ public:
     }
 
     void Activate(QWidget *window) override { ActivateWindow(window); }
+
+    // Never removed: the window lives as long as the program.
+    void WhenDestroyedFromOutside(QWidget *window, std::function<void()> then) override
+    {
+        if (qApp)
+            qApp->installNativeEventFilter(new DestroyWatch(window, std::move(then)));
+    }
 
 private:
     WId skipTaskbarWindow = 0;

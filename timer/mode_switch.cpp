@@ -1,6 +1,7 @@
 #include "main_window/form1.h"
 #include "main_window/form2.h"
 #include "main_window/vb_units.h"
+#include "platform/platform.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ void Form1::Label4_Click()
     Label6->setBackColor(vbBlack);
     Label6->setVisible(false);
     Label7->setVisible(false);
-    Picture6->setVisible(false);
+    EndAlarm(platform::SND_ASYNC);
     TimerMode = false;
 }
 
@@ -38,7 +39,9 @@ void Form1::Label5_Click()
     Label4->setForeColor(vbOrange);
     Picture9->setVisible(false);
     Picture10->setVisible(false);
-    Picture6->setVisible(false);
+    // A click on a mode label in the alarm state ends the alarm, as a key would; played without
+    // waiting, so that the new mode shows at once.
+    EndAlarm(platform::SND_ASYNC);
     Label6->setVisible(true);
     TimerMode = true;
     PresetMin[0] = 0;

@@ -21,14 +21,21 @@ void Form1::Label7_Click()
     Label7->setVisible(false);
 }
 
+// With no run in progress the running indicator is shown exactly in the alarm state: then one last
+// play of end.wav takes the place of the loop. The indicator goes and "CL" comes back in any case.
+void Form1::EndAlarm(int soundFlags)
+{
+    if (!Running && Picture6->Visible())
+        platform::sound().sndPlaySoundA("end.wav", soundFlags);
+    Picture6->setVisible(false);
+    Label4->setVisible(true);
+}
+
 void Form1::Form_KeyDown(int, int)
 {
     if (Running)
         return;
-    if (Picture6->Visible())
-        platform::sound().sndPlaySoundA("end.wav", platform::SND_SYNC);
-    Picture6->setVisible(false);
-    Label4->setVisible(true);
+    EndAlarm(platform::SND_SYNC);
     Label6->setBackColor(vbBlack);
     Label6->setVisible(true);
     Label7->setVisible(false);
@@ -38,9 +45,6 @@ void Form1::AcknowledgeAlarm()
 {
     if (!TimerMode || Running)
         return;
-    if (Picture6->Visible())
-        platform::sound().sndPlaySoundA("end.wav", platform::SND_SYNC);
-    Picture6->setVisible(false);
-    Label4->setVisible(true);
+    EndAlarm(platform::SND_SYNC);
     Label6->setBackColor(vbBlack);
 }

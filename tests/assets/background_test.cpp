@@ -2,6 +2,7 @@
 #include "support/pixels.h"
 #include "support/row_name.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -28,6 +29,44 @@ int wedgeEdge(int y)
         ++x;
     return x;
 }
+
+// Every picture of the window is a 256-colour picture.
+struct PictureCase {
+    const char *name;
+    QImage (*picture)();
+};
+
+void PrintTo(const PictureCase &c, std::ostream *os) { *os << c.name; }
+
+class PictureColours : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureColours, AtMost256)
+{
+    const QImage img = GetParam().picture();
+    ASSERT_FALSE(img.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            colours.insert(img.pixel(x, y) & 0xffffff);
+    EXPECT_LE(colours.size(), 256);
+}
+
+template <int Digit> QImage glyph()
+{
+    return assets::GlyphPicture(Digit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPicture, PictureColours,
+    testing::Values(PictureCase{"Background", assets::BackgroundPicture}, PictureCase{"Glyph0", glyph<0>},
+                    PictureCase{"Glyph1", glyph<1>}, PictureCase{"Glyph2", glyph<2>},
+                    PictureCase{"Glyph3", glyph<3>}, PictureCase{"Glyph4", glyph<4>},
+                    PictureCase{"Glyph5", glyph<5>}, PictureCase{"Glyph6", glyph<6>},
+                    PictureCase{"Glyph7", glyph<7>}, PictureCase{"Glyph8", glyph<8>},
+                    PictureCase{"Glyph9", glyph<9>}, PictureCase{"Colon", assets::ColonPicture},
+                    PictureCase{"Running", assets::RunningPicture}, PictureCase{"Am", assets::AmPicture},
+                    PictureCase{"Pm", assets::PmPicture}, PictureCase{"Icon", assets::IconPicture}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(Background, HasTheWindowSizeAndIsSharedBetweenCalls)
 {

@@ -1,5 +1,7 @@
-// Running the timer: counting up, stop and clear; counting down, the alarm and its end by a key.
+// Running the timer: counting up, stop and clear; counting down, the alarm and its end by a key or
+// by the timer-mode label.
 #include "e2e/e2e_checks.h"
+#include "sound/stream_match.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -193,4 +195,53 @@ TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
         },
         3000, &shot))
         << "after the key: " << Describe(shot);
+}
+
+TEST_F(Countdown, TimerModeLabelEndsTheAlarmWithOneLastEndSound)
+{
+    const soundtest::Pcm end =
+        soundtest::parseWav(ReadFile(folder.file("end.wav"))).value_or(soundtest::WavFile()).samples;
+    ASSERT_FALSE(end.empty()) << "end.wav missing or not 16-bit PCM";
+    const QString audio = folder.audioPath();
+
+    const auto clock = folder.launch(Audio::Disk);
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
+    ASSERT_TRUE(clock->click(DigitPoint(layout::Picture5), 1, 2));
+    QImage shot;
+    ASSERT_TRUE(WaitForShot(
+        *clock, [](const QImage &s) { return ReadFace(s) == FaceOf(0, 2, 0); }, 2000, &shot))
+        << "dialling 00:02: " << Describe(shot);
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStart)));
+    ParkPointer(); // a move over the background would end the alarm itself
+    ASSERT_TRUE(WaitForShot(
+        *clock,
+        [](const QImage &s) {
+            return ReadFace(s) == FaceOf(0, 0, 0) && LookOfLabel(s, layout::LabelStart) == Look::Plain &&
+                   RunningShown(s) == Shown::Yes;
+        },
+        6000, &shot))
+        << "no alarm after the countdown: " << Describe(shot);
+    // The loop into its second round at least, so that the recording shows a loop.
+    const qint64 roundBytes = qint64(end.size()) * 2;
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(audio) > roundBytes * 3 / 2; }, 5000, 50))
+        << "the alarm did not loop (" << FileSize(audio) << " bytes recorded)";
+
+    // The pointer jumps onto the label: no move crosses the background on the way.
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
+    EXPECT_TRUE(WaitForShot(
+        *clock,
+        [](const QImage &s) {
+            return LookOfLabel(s, layout::LabelTM) == Look::Selected && RunningShown(s) == Shown::No &&
+                   LookOfLabel(s, layout::LabelCL) == Look::Plain && ReadFace(s) == FaceOf(0, 0, 0);
+        },
+        3000, &shot))
+        << "after TM: " << Describe(shot);
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    ASSERT_GE(WaitForFileToSettle(audio, sinceClick, 800, 6000), 0) << "the alarm went on after TM";
+    const soundtest::Pcm heard = soundtest::readRawS16(audio);
+    const soundtest::Segment segments[] = {{soundtest::Part::Looped, &end}, {soundtest::Part::Whole, &end}};
+    EXPECT_TRUE(soundtest::streamIs(heard, segments))
+        << "not the loop, one whole end.wav, then silence (" << heard.size() << " samples recorded)";
 }

@@ -1,7 +1,10 @@
-// The window a first start shows, the running clock on it, and the two ways the program ends.
+// The window a first start shows, the running clock on it, the ways the program ends, a minimised
+// window's return, and a start without any display.
 #include "e2e/e2e_checks.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 
 using namespace e2e;
 using StartAndEnd = E2ETest;
@@ -65,5 +68,124 @@ TEST_F(StartAndEnd, ExitLabelAndWindowManagerCloseEndWithStatusZero)
         const auto status = program->waitForExit(3000);
         ASSERT_TRUE(status.has_value()) << "a close request did not end the program";
         EXPECT_EQ(*status, 0);
+    }
+}
+
+TEST_F(StartAndEnd, WindowDestroyedByAnotherClientEndsTheProgram)
+{
+    struct Case {
+        const char *what;
+        bool inARun; // the run loop's own event pump must see it too
+    };
+    for (const Case &c : {Case{"in clock mode", false}, Case{"during a stopwatch run", true}}) {
+        SCOPED_TRACE(c.what);
+        const auto clock = folder.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        if (c.inARun) {
+            ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
+            ASSERT_TRUE(WaitForShot(
+                *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelStart) == Look::Plain; },
+                2000));
+            ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStart)));
+            QImage shot;
+            ASSERT_TRUE(WaitForShot(
+                *clock, [](const QImage &s) { return RunningShown(s) == Shown::Yes; }, 2000, &shot))
+                << Describe(shot);
+        }
+        // xdotool windowclose destroys the X window itself; no close request is sent.
+        ASSERT_TRUE(e2e::Run("xdotool", {"windowclose", clock->window()}).ok());
+        const auto status = clock->waitForExit(5000);
+        ASSERT_TRUE(status.has_value()) << "the process went on (or crashed) after its window was destroyed";
+        EXPECT_EQ(*status, 0);
+    }
+}
+
+namespace {
+
+// The last "window state:" a running `xprop -spy ... WM_STATE` has printed.
+class WmStateSpy {
+public:
+    explicit WmStateSpy(const QString &window) { spy.start("xprop", {"-spy", "-id", window, "WM_STATE"}); }
+    ~WmStateSpy()
+    {
+        spy.kill();
+        spy.waitForFinished(2000);
+    }
+    // The states seen so far, in order.
+    QStringList states()
+    {
+        spy.waitForReadyRead(50);
+        printed += QString::fromUtf8(spy.readAll());
+        QStringList seen;
+        const QRegularExpression re("window state:\\s*(\\w+)");
+        for (auto it = re.globalMatch(printed); it.hasNext();)
+            seen << it.next().captured(1);
+        return seen;
+    }
+
+private:
+    QProcess spy;
+    QString printed;
+};
+
+bool Viewable(const QString &window)
+{
+    const CommandResult r = Run("xwininfo", {"-id", window}, 3000);
+    return r.ok() && r.out.contains("IsViewable");
+}
+
+} // namespace
+
+// It has no task-bar button to come back from.
+TEST_F(StartAndEnd, MinimisedWindowComesBack)
+{
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    WmStateSpy spy(clock->window());
+    ASSERT_TRUE(WaitUntil([&] { return !spy.states().isEmpty(); }, 3000)) << "xprop -spy printed nothing";
+
+    ASSERT_TRUE(e2e::Run("xdotool", {"windowminimize", clock->window()}).ok());
+    ASSERT_TRUE(WaitUntil([&] { return spy.states().contains("Iconic"); }, 3000))
+        << "the window manager did not minimise the window: " << spy.states().join(' ').toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return spy.states().last() == "Normal" && Viewable(clock->window()); }, 3000))
+        << "still minimised; states " << spy.states().join(' ').toStdString();
+    std::string why;
+    EXPECT_GE(WaitForCurrentTime(*clock, 2000, &why), 0) << "after the restore: " << why;
+}
+
+// Without an X display there is nothing to show: one line that says so, and status 1.
+TEST(NoDisplay, OneLineAndStatusOne)
+{
+    struct Case {
+        const char *what;
+        const char *display; // null: not set at all
+    };
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.ready()) << folder.error().toStdString();
+    for (const Case &c : {Case{"DISPLAY not set", nullptr}, Case{"DISPLAY names no server", ":54321"}}) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        if (c.display)
+            env.insert("DISPLAY", c.display);
+        env.insert("XDG_RUNTIME_DIR", folder.path());
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.start(folder.file("kiro-clock"), {});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished(2000);
+            FAIL() << "still running without a display";
+        }
+        const QString printed = QString::fromUtf8(program.readAllStandardError());
+        ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << "crashed: " << printed.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << printed.toStdString();
+        EXPECT_EQ(printed.count('\n'), 1) << printed.toStdString();
+        EXPECT_TRUE(printed.endsWith('\n') && printed.size() > 1) << printed.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
 }

@@ -1,9 +1,14 @@
-// The digit-pair rules and the clock face on fake time.
+// The digit-pair rules, the clock face on fake time, and on the real clock in other zones.
 #include "display/digit_pairs.h"
 #include "form1_fixture.h"
 #include "main_window/vb_units.h"
+#include "platform/real_platform.h"
 
+#include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
+#include <ctime>
+#include <memory>
 
 struct PairCase {
     int value;
@@ -156,3 +161,85 @@ TEST_F(ClockFaceTest, CloseRequestEndsWithoutTheRedLabel)
     EXPECT_EQ(fakes.end.ends, 1);
     EXPECT_EQ(f.Label2->BackColor(), vbBlack);
 }
+
+TEST_F(ClockFaceTest, WindowDestroyedByAnotherClientEndsWithoutTheRedLabel)
+{
+    Form1 &f = form();
+    ASSERT_TRUE(fakes.windowSystem.destroyFromOutside) << "nobody watches for the window's destruction";
+    fakes.windowSystem.destroyFromOutside();
+    EXPECT_EQ(fakes.end.ends, 1);
+    EXPECT_EQ(f.Label2->BackColor(), vbBlack);
+}
+
+// The real time-of-day source in zones away from UTC, with and without summer time, against Qt's
+// own reading of the zone database. At any date one of Berlin and Sydney keeps summer time.
+struct ZoneCase {
+    const char *name;
+    const char *zone;
+};
+
+void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.zone; }
+
+class LocalTimeTest : public Form1Test, public ::testing::WithParamInterface<ZoneCase> {
+protected:
+    // The zone for the C library, and the fake clock back afterwards.
+    void SetUp() override
+    {
+        previousTz = qgetenv("TZ");
+        hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", GetParam().zone);
+        tzset();
+        realTime.reset(platform::makeSystemTimeOfDay());
+        platform::Services s;
+        s.timeOfDay = realTime.get();
+        platform::install(s);
+    }
+    void TearDown() override
+    {
+        platform::Services s;
+        s.timeOfDay = &fakes.time;
+        platform::install(s);
+        if (hadTz)
+            qputenv("TZ", previousTz);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray previousTz;
+    bool hadTz = false;
+    std::unique_ptr<platform::TimeOfDay> realTime;
+};
+
+TEST_P(LocalTimeTest, FaceShowsTheZonesTimeOfDay)
+{
+    const QTimeZone zone(GetParam().zone);
+    ASSERT_TRUE(zone.isValid()) << "no zone data for " << GetParam().zone << " (the tzdata package)";
+    auto faceIn = [&](const QDateTime &utc) { return utc.toTimeZone(zone).time().toString("hh mm ss"); };
+    QString wanted[2], shown;
+    Form1 &f = Form1::Instance(); // loaded, and drawn, on the real clock
+    // A change of the second between the reads and the drawing is mended by the next tick.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        wanted[0] = faceIn(QDateTime::currentDateTimeUtc());
+        if (attempt > 0)
+            f.Timer1_Timer();
+        shown = Face(f);
+        wanted[1] = faceIn(QDateTime::currentDateTimeUtc());
+        if (shown == wanted[0] || shown == wanted[1])
+            break;
+    }
+    EXPECT_TRUE(shown == wanted[0] || shown == wanted[1])
+        << "face " << shown.toStdString() << ", local time " << wanted[1].toStdString() << " in "
+        << GetParam().zone;
+    const bool afternoon = shown.left(2).toInt() >= 12;
+    EXPECT_EQ(f.Picture10->Visible(), afternoon);
+    EXPECT_EQ(f.Picture9->Visible(), !afternoon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeTest,
+                         ::testing::Values(ZoneCase{"TokyoNoSummerTime", "Asia/Tokyo"},
+                                           ZoneCase{"BerlinSummerTimeMarchToOctober", "Europe/Berlin"},
+                                           ZoneCase{"SydneySummerTimeOctoberToApril", "Australia/Sydney"},
+                                           ZoneCase{"StJohnsHalfHourAndSummerTime", "America/St_Johns"}),
+                         [](const auto &row) { return std::string(row.param.name); });

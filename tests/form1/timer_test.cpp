@@ -4,6 +4,7 @@
 #include "timer/face_values.h"
 
 #include <QTest>
+#include <QWindow>
 
 using platform::SND_ASYNC;
 using platform::SND_LOOP;
@@ -155,6 +156,64 @@ TEST_F(TimerTest, PressesOutsideTheEditorChangeNothing)
     f.Label6_Click();
     EXPECT_EQ(Face(f), faces.back());
 }
+
+// Each of the four digits, in clock mode and during a run: a press neither steps the length held
+// for later nor changes a digit shown.
+struct DigitHandler {
+    const char *name;
+    void (Form1::*press)(int Button, int Shift, float x, float y);
+};
+
+enum class Outside { ClockMode, Running };
+
+void PrintTo(const DigitHandler &d, std::ostream *os) { *os << d.name; }
+void PrintTo(Outside o, std::ostream *os) { *os << (o == Outside::ClockMode ? "clock mode" : "a run"); }
+
+class DigitPressOutsideTheEditorTest
+    : public TimerTest,
+      public ::testing::WithParamInterface<std::tuple<DigitHandler, Outside>> {};
+
+TEST_P(DigitPressOutsideTheEditorTest, StepsNothingAndChangesNoDigit)
+{
+    const auto [digit, when] = GetParam();
+    fakes.time.now = {9, 58, 7}; // no digit of the face equals the one a step would show
+    Form1 &f = timerMode();
+    dial(f, 1, 2, 3, 4);
+    auto pressBothButtons = [&, press = digit.press] {
+        for (const int button : {1, 2}) {
+            const QString face = Face(f);
+            (f.*press)(button, 0, 0, 0);
+            EXPECT_EQ(Length(f), "12:34") << "button " << button;
+            EXPECT_EQ(Face(f), face) << "button " << button;
+        }
+    };
+    if (when == Outside::ClockMode) {
+        f.Label4_Click();
+        ASSERT_EQ(Face(f), "09 58 07");
+        pressBothButtons();
+        return;
+    }
+    pumpWith(10, [&](int pass) {
+        if (pass == 1) {
+            ASSERT_TRUE(f.Running);
+            pressBothButtons();
+            f.Label7_Click();
+        }
+    });
+    f.Label6_Click();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourDigits, DigitPressOutsideTheEditorTest,
+    ::testing::Combine(::testing::Values(DigitHandler{"Picture1", &Form1::Picture1_MouseDown},
+                                         DigitHandler{"Picture2", &Form1::Picture2_MouseDown},
+                                         DigitHandler{"Picture4", &Form1::Picture4_MouseDown},
+                                         DigitHandler{"Picture5", &Form1::Picture5_MouseDown}),
+                       ::testing::Values(Outside::ClockMode, Outside::Running)),
+    [](const auto &row) {
+        return std::string(std::get<0>(row.param).name) +
+               (std::get<1>(row.param) == Outside::ClockMode ? "InClockMode" : "DuringARun");
+    });
 
 TEST_F(TimerTest, TimerModeDuringARunChangesNothing)
 {
@@ -389,6 +448,79 @@ INSTANTIATE_TEST_SUITE_P(Runs, StopThenClearTest,
                                            StopCase{"Countdown", true, "04 58 77"}),
                          [](const auto &row) { return std::string(row.param.name); });
 
+TEST_F(TimerTest, TheRunAfterStopAndClearReadsStopAndStops)
+{
+    Form1 &f = timerMode();
+    pumpWith(10, [&](int pass) {
+        if (pass == 1)
+            f.Label7_Click();
+    });
+    f.Label6_Click();
+    f.Label7_Click(); // CLEAR
+    ASSERT_TRUE(f.Label6->Visible());
+    faces.clear();
+    pumpWith(10, [&](int pass) {
+        if (pass == 1) {
+            EXPECT_EQ(f.Label7->Caption(), "STOP");
+            clickLabel(f.Label7);
+        }
+        if (pass == 3 && f.Running) {
+            ADD_FAILURE() << "the run went on after a click on STOP";
+            f.Running = false;
+        }
+    });
+    clickLabel(f.Label6);
+    EXPECT_EQ(faces.size(), 2u);
+    EXPECT_EQ(f.Label7->Caption(), "CLEAR");
+    EXPECT_EQ(Face(f), "00 00 01"); // stopped: the face keeps the last pass
+}
+
+// A label clicks only when the button comes up over it: pressed on it, moved off, released there.
+struct ReleaseOffCase {
+    const char *name;
+    Label *Form1::*label;
+};
+
+void PrintTo(const ReleaseOffCase &c, std::ostream *os) { *os << c.name; }
+
+class ReleaseOffALabelTest : public TimerTest, public ::testing::WithParamInterface<ReleaseOffCase> {
+protected:
+    void pressThenReleaseAbove(Label *label)
+    {
+        QWindow *window = form().windowHandle();
+        const QPoint on = label->geometry().topLeft() + QPoint(3, label->height() / 2);
+        const QPoint off = label->geometry().topLeft() + QPoint(3, -4); // the background above it
+        QTest::mousePress(window, Qt::LeftButton, {}, on);
+        QTest::mouseMove(window, off);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, off);
+    }
+};
+
+TEST_P(ReleaseOffALabelTest, DoesNotClick)
+{
+    Form1 &f = timerMode();
+    Label *label = f.*GetParam().label;
+    pumpWith(10, [&](int pass) {
+        if (pass == 1) {
+            pressThenReleaseAbove(label);
+            EXPECT_TRUE(f.Running);
+            EXPECT_EQ(f.Label7->Caption(), "STOP");
+            EXPECT_EQ(f.Label2->BackColor(), vbBlack);
+            EXPECT_EQ(fakes.end.ends, 0);
+        }
+        if (pass == 2)
+            clickLabel(f.Label7); // pressed and released on it, STOP does click
+    });
+    clickLabel(f.Label6);
+    EXPECT_FALSE(f.Running);
+    EXPECT_EQ(faces.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, ReleaseOffALabelTest,
+                         ::testing::Values(ReleaseOffCase{"Exit", &Form1::Label2},
+                                           ReleaseOffCase{"Stop", &Form1::Label7}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
 {
     Form1 &f = timerMode();
@@ -490,6 +622,37 @@ TEST_F(AlarmTest, InClockModeOnlyAKeyAcknowledges)
     EXPECT_TRUE(f.Label6->Visible());
     EXPECT_FALSE(f.Label7->Visible());
 }
+
+// A mode label clicked in the alarm state ends the alarm as a key does, with one last play of
+// end.wav that does not hold the window, so the new mode shows at once.
+struct ModeLabelCase {
+    const char *name;
+    void (Form1::*click)();
+    bool timerModeAfter;
+};
+
+void PrintTo(const ModeLabelCase &c, std::ostream *os) { *os << c.name; }
+
+class ModeLabelInTheAlarmTest : public AlarmTest, public ::testing::WithParamInterface<ModeLabelCase> {};
+
+TEST_P(ModeLabelInTheAlarmTest, EndsTheAlarmWithOneLastPlay)
+{
+    Form1 &f = alarm(true);
+    (f.*GetParam().click)();
+    EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", SND_ASYNC}}));
+    EXPECT_FALSE(f.Picture6->Visible());
+    EXPECT_TRUE(f.Label4->Visible());
+    EXPECT_EQ(f.TimerMode, GetParam().timerModeAfter);
+    f.Form_KeyDown(Qt::Key_A, 0);
+    f.Form_MouseMove(0, 0, 20, 20);
+    EXPECT_EQ(fakes.sound.calls.size(), 1u) << "the alarm was not over";
+}
+
+// "CL" is hidden in the alarm state; should it ever be reached there, it ends the alarm alike.
+INSTANTIATE_TEST_SUITE_P(Labels, ModeLabelInTheAlarmTest,
+                         ::testing::Values(ModeLabelCase{"TM", &Form1::Label5_Click, true},
+                                           ModeLabelCase{"CL", &Form1::Label4_Click, false}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TimerTest, ExitDuringARunEnds)
 {

@@ -5,6 +5,9 @@
 #include "settings/settings_path.h"
 
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace fake {
 
@@ -17,9 +20,16 @@ int TimeOfDay::next(int fallback)
     return value;
 }
 
+// A run loop that never ends would spin here for ever: the test fails and its program ends, with
+// a status ctest reads as a failure, instead of hanging until the timeout.
 void EventPump::DoEvents()
 {
     const int pass = passes++;
+    if (passes > kGiveUpAfterPasses) {
+        ADD_FAILURE() << "the event pump ran " << kGiveUpAfterPasses << " passes: a run loop that never ends";
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
     if (onPump)
         onPump(pass);
 }

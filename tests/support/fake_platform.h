@@ -41,6 +41,8 @@ class EventPump final : public platform::EventPump {
 public:
     std::function<void(int pass)> onPump;
     int passes = 0;
+    // Far more than any test's run needs (a minute in 10 ms passes is 6000).
+    static constexpr int kGiveUpAfterPasses = 100000;
     int wakePhase = -1;
     void DoEvents() override;
     void SetWakePhase(int tickMod10) override { wakePhase = tickMod10; }
@@ -72,11 +74,16 @@ public:
     QList<QRect> screens{QRect(0, 0, 800, 600)};
     int flushes = 0;
     std::vector<QWidget *> activations;
+    std::function<void()> destroyFromOutside; // what the window asked to be told; call it to destroy
     void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
     QList<QRect> Screens() override { return screens; }
     void Flush() override { ++flushes; }
     void Activate(QWidget *window) override { activations.push_back(window); }
+    void WhenDestroyedFromOutside(QWidget *, std::function<void()> then) override
+    {
+        destroyFromOutside = std::move(then);
+    }
 };
 
 class ProgramLocation final : public platform::ProgramLocation {
