@@ -10,6 +10,7 @@ class ProcessLocation final : public ProgramLocation {
 public:
     QString AppPath() override { return QCoreApplication::applicationDirPath(); }
     QString EXEName() override { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+    QString InstallPath() override { return QStringLiteral(KIRO_BIN_DIR); }
 };
 
 }  // namespace

@@ -65,8 +65,10 @@ class ProgramLocation final : public platform::ProgramLocation {
 public:
     QString dir = "/nonexistent";
     QString name = "kiro-clock";
+    QString installDir = QStringLiteral(KIRO_BIN_DIR);
     QString AppPath() override { return dir; }
     QString EXEName() override { return name; }
+    QString InstallPath() override { return installDir; }
 };
 
 class ProgramEnd final : public platform::ProgramEnd {
