@@ -81,7 +81,7 @@ public:
     virtual ~ProgramLocation() = default;
     virtual QString AppPath() = 0;  // directory of the executable, no trailing slash
     virtual QString EXEName() = 0;  // base name of the executable, as the system reports it
-    virtual QString InstallPath() = 0;  // the directory the build installs the executable to
+    virtual QString InstallPath() = 0; // the directory the build installs the executable to
 };
 
 class ProgramEnd {

@@ -168,8 +168,8 @@ const FirstWrite kFirstWrites[] = {{"BackgroundPressAndRelease", true}, {"Always
 
 INSTANTIATE_TEST_SUITE_P(Places, StartFileTest,
                          testing::Combine(testing::ValuesIn(kStartPlaces), testing::ValuesIn(kFirstWrites)),
-                         [](const auto &info) {
-                             return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         [](const auto &row) {
+                             return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
                          });
 
 } // namespace

@@ -76,6 +76,6 @@ const Copy kCopies[] = {
     {"StartFileTooBigToCopyWhole", Start::TooBig, std::nullopt, false, std::nullopt},
 };
 INSTANTIATE_TEST_SUITE_P(Starts, CopyStartFile, testing::ValuesIn(kCopies),
-                         [](const testing::TestParamInfo<Copy> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Copy> &row) { return row.param.name; });
 
 } // namespace
