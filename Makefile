@@ -1,9 +1,11 @@
 # make run   installs what is missing, builds, and starts the clock on your display
 # make test  the same install and build, then every test (real-window tests under a private Xvfb)
+# make fuzz  the settings-file fuzzer for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=1200)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps build run test test-sanitize deb bench clean
+.PHONY: deps build run test test-sanitize deb bench fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -35,5 +37,9 @@ deb: deps
 bench: deps
 	@bench/run.sh $(BENCH_ARGS)
 
+# The settings-file fuzzer; what it finds stays in build-profile/fuzz/ for the next run.
+fuzz: deps
+	@tests/profile/run_fuzz.sh $(FUZZ_SECONDS) build-profile/fuzz
+
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-profile
