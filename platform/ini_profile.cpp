@@ -149,8 +149,8 @@ QString randomSuffix()
 void removeIfLeftOver(const QByteArray &name)
 {
     Descriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat opened {
-    }, named{};
+    struct stat opened {};
+    struct stat named {};
     if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
