@@ -1,12 +1,14 @@
 # make run   installs what building and running need, builds the clock, and starts it on your display
 # make test  installs the test tools too, builds everything, and runs every test under a private Xvfb
+# make fuzz  the settings-file fuzzer for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=1200)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 # Extra CMake options, e.g. CMAKE_FLAGS=-DKIRO_WERROR=ON as CI builds.
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: run build test test-sanitize deb bench format format-check clean
+.PHONY: run build test test-sanitize deb bench format format-check fuzz clean
 
 # Without a display, `make run` (or a bare `make`) stops before it installs or builds anything. It has to be
 # decided here, before any recipe runs: question mode (-q) then runs none, and make exits 1.
@@ -60,5 +62,10 @@ format:
 format-check:
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) files as .clang-format wants them"
 
+# The settings-file fuzzer; what it finds stays in build-profile/fuzz/ for the next run.
+fuzz:
+	@tools/install-deps.sh build test
+	@tests/profile/run_fuzz.sh $(FUZZ_SECONDS) build-profile/fuzz
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-deb
+	rm -rf $(BUILD) build-sanitize build-deb build-profile

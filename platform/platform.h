@@ -65,8 +65,14 @@ public:
     // At most 127 bytes of the stored value (in the file's encoding), never half a character.
     virtual QString GetPrivateProfileStringA(const QString &section, const QString &key,
                                              const QString &defaultValue, const QString &path) = 0;
+    // False, and the file as it was, when the write could not be made whole.
     virtual bool WritePrivateProfileStringA(const QString &section, const QString &key, const QString &value,
                                             const QString &path) = 0;
+    // Before the first write to a new settings file: makes it a byte-for-byte copy of the file the start
+    // values were read from, in one write, so that no write forgets what that file held. Does nothing
+    // when something lies at path already or nothing could be read at startPath; false when a copy
+    // was needed and could not be made whole.
+    virtual bool CopyProfileFile(const QString &startPath, const QString &path) = 0;
 };
 
 // The band of windows that stay above all others.

@@ -46,6 +46,8 @@ int32_t WriteIniString(const QString &section, const QString &key, const QString
 {
     const QString path = SettingsPathForWriting();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!CarryOverStartFile())
+        return 0;
     return platform::profile().WritePrivateProfileStringA(section, key, value, path) ? -1 : 0;
 }
 

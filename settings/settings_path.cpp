@@ -9,7 +9,17 @@
 
 namespace {
 
-std::optional<QString> chosenDirectory;
+struct SettingsFiles {
+    QString written; // every write goes here
+    QString start;   // the start values come from here until the written file exists
+};
+
+std::optional<SettingsFiles> chosenFiles;
+
+QString Join(const QString &directory, const QString &fileName)
+{
+    return directory.endsWith('/') ? directory + fileName : directory + '/' + fileName;
+}
 
 QString UserConfigDirectory()
 {
@@ -17,6 +27,28 @@ QString UserConfigDirectory()
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + "/.config";
     return base + "/kiro-clock";
+}
+
+// In order of preference; relative entries do not count.
+QStringList SystemConfigDirectories()
+{
+    QStringList directories;
+    const QStringList listed = qEnvironmentVariable("XDG_CONFIG_DIRS").split(':', Qt::SkipEmptyParts);
+    for (const QString &directory : listed)
+        if (QDir::isAbsolutePath(directory))
+            directories << directory;
+    return directories.isEmpty() ? QStringList{"/etc/xdg"} : directories;
+}
+
+// The settings an administrator gives every user of an installed program; empty when there are none.
+QString SystemStartFile(const QString &fileName)
+{
+    for (const QString &directory : SystemConfigDirectories()) {
+        const QString path = Join(directory, "kiro-clock/" + fileName);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 // A directory without any write bit counts as read-only for root too, as it does for the INI layer.
@@ -31,50 +63,72 @@ bool IsWritableDirectory(const QString &path)
 // Run from where it was installed, even root's settings belong in a configuration directory.
 bool IsInstallDirectory(const QString &path)
 {
-    return QFileInfo(path).canonicalFilePath() == QFileInfo(platform::location().InstallPath()).canonicalFilePath();
+    return QFileInfo(path).canonicalFilePath() ==
+           QFileInfo(platform::location().InstallPath()).canonicalFilePath();
 }
 
-QString SettingsDirectory()
+// The program's file beside it, in whatever letter case it was named; the lower-case name when
+// there is none yet.
+QString FileBesideProgram(const QString &directory, const QString &exeName)
 {
-    if (!chosenDirectory) {
-        const QString appPath = platform::location().AppPath();
-        const bool besideProgram = IsWritableDirectory(appPath) && !IsInstallDirectory(appPath);
-        chosenDirectory = besideProgram ? appPath : UserConfigDirectory();
-    }
-    return *chosenDirectory;
-}
-
-QString Join(const QString &directory, const QString &fileName)
-{
-    return directory.endsWith('/') ? directory + fileName : directory + '/' + fileName;
-}
-
-// A file in the directory whose name equals fileName without regard to letter case.
-QString FindIgnoringCase(const QString &directory, const QString &fileName)
-{
-    const QString exact = Join(directory, fileName);
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QString lowerCase = Join(directory, exeName.toLower() + ".ini");
+    const QString asReported = Join(directory, exeName + ".ini");
+    if (QFileInfo::exists(lowerCase))
+        return lowerCase;
+    if (QFileInfo::exists(asReported))
+        return asReported;
+    const QStringList names =
+        QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names)
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+        if (name.compare(exeName + ".ini", Qt::CaseInsensitive) == 0)
             return Join(directory, name);
-    return exact;
+    return lowerCase;
 }
 
-}  // namespace
+SettingsFiles ChooseFiles()
+{
+    const QString appPath = platform::location().AppPath();
+    const QString exeName = platform::location().EXEName();
+    const bool installed = IsInstallDirectory(appPath);
+    if (!installed && IsWritableDirectory(appPath)) {
+        const QString beside = FileBesideProgram(appPath, exeName);
+        return {beside, beside};
+    }
+    const QString user = Join(UserConfigDirectory(), exeName.toLower() + ".ini");
+    if (QFileInfo::exists(user))
+        return {user, user};
+    const QString start =
+        installed ? SystemStartFile(exeName.toLower() + ".ini") : FileBesideProgram(appPath, exeName);
+    return {user, start.isEmpty() ? user : start};
+}
+
+const SettingsFiles &ChosenFiles()
+{
+    if (!chosenFiles)
+        chosenFiles = ChooseFiles();
+    return *chosenFiles;
+}
+
+} // namespace
 
 QString SettingsPathForWriting()
 {
-    return Join(SettingsDirectory(), platform::location().EXEName().toLower() + ".ini");
+    return ChosenFiles().written;
 }
 
 QString SettingsPathForReading()
 {
-    const QString written = SettingsPathForWriting();
-    if (QFileInfo::exists(written))
-        return written;
-    return FindIgnoringCase(platform::location().AppPath(), platform::location().EXEName() + ".ini");
+    const SettingsFiles &files = ChosenFiles();
+    return QFileInfo::exists(files.written) ? files.written : files.start;
 }
 
-void ForgetSettingsDirectory() { chosenDirectory.reset(); }
+bool CarryOverStartFile()
+{
+    const SettingsFiles &files = ChosenFiles();
+    return files.start == files.written || platform::profile().CopyProfileFile(files.start, files.written);
+}
+
+void ForgetSettingsDirectory()
+{
+    chosenFiles.reset();
+}

@@ -1,12 +1,17 @@
 #pragma once
 #include <QString>
 
-// The settings file: beside the executable, named after it in lower case with ".ini". Where that
-// directory cannot be written (an installed program), the user's configuration directory instead.
-// The directory is chosen once, on the first call.
+// The settings file, chosen once for the whole run. Beside the executable when that directory can be
+// written and is not the one the program is installed to: the file named after the executable with
+// ".ini" in any letter case, or in lower case when there is none yet. Otherwise the user's
+// configuration directory.
 QString SettingsPathForWriting();
-// The file to read: the one we write once it exists; until then a file beside the executable whose
-// name matches in any letter case.
+// The file to read: the one we write once it exists. Until then, where the start values come from:
+// for an installed program the file the system's configuration directories give every user, for
+// another the file beside the executable.
 QString SettingsPathForReading();
-// Tests only: choose the directory afresh on the next call.
+// Before a write: a settings file that is not there yet takes over the whole of the file the start
+// values came from, so no write forgets what that file held. False when it could not.
+bool CarryOverStartFile();
+// Tests only: choose the files afresh on the next call.
 void ForgetSettingsDirectory();

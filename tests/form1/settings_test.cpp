@@ -254,11 +254,10 @@ TEST_F(SettingsTest, ThePlaceOfAHiddenControlIsBackground)
 TEST_F(SettingsTest, CapitalsInTheProgramNameGiveALowerCaseFile)
 {
     fakes.location.name = "KiroClock";
-    WriteFile(dir.filePath("KiroClock.INI"), QString::fromUtf8("[位置]\nよこ=600\n").toUtf8());
     Form1 &f = start();
-    EXPECT_EQ(f.Left(), 600); // found in another letter case
+    f.setLeft(600);
     pressAndRelease(f);
-    EXPECT_TRUE(QFile::exists(dir.filePath("kiroclock.ini")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kiroclock.ini"});
     fake::Platform again;
     again.location.dir = dir.path();
     again.location.name = "KiroClock";

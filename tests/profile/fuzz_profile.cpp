@@ -1,12 +1,15 @@
 // libFuzzer target for the settings-file reader and editor, on byte buffers only. The input is the file;
-// a hash of it picks the names and the value, so seeds stay plain INI files. Beyond not crashing:
-// a refused edit changes nothing, an accepted one reads back, leaves other entries as they were and
-// touches at most one existing line.
+// a hash of it seeds the sequence of edits made to it one after the other (each on the file the one
+// before left), so seeds stay plain INI files. Beyond not crashing: after every edit, a refused one
+// changed nothing, an accepted one reads back, left other entries as they were and touched at most
+// one existing line, and every value reads whole and cut as it should.
 #include "platform/ini_file.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 using platform::ini::Document;
 using platform::ini::Encoding;
@@ -25,13 +28,6 @@ struct Value {
     bool utf8;     // storable in a UTF-8 file
     bool shiftJis; // storable in a Shift_JIS file
 };
-
-template <typename Word> const Word &pick(const std::vector<Word> &words, uint32_t &hash)
-{
-    const Word &word = words[hash % words.size()];
-    hash /= uint32_t(words.size());
-    return word;
-}
 
 const std::vector<Name> &names()
 {
@@ -80,10 +76,54 @@ uint32_t fnv1a(const uint8_t *data, size_t size)
     return hash;
 }
 
-bool sameEntry(QStringView s1, QStringView k1, QStringView s2, QStringView k2)
+// Names that a lookup takes for the same one (blanks around them and letter case do not count) share
+// a class.
+const std::vector<size_t> &nameClasses()
 {
-    return s1.trimmed().compare(s2.trimmed(), Qt::CaseInsensitive) == 0 &&
-           k1.trimmed().compare(k2.trimmed(), Qt::CaseInsensitive) == 0;
+    static const std::vector<size_t> classes = [] {
+        std::vector<size_t> out;
+        for (const Name &name : names()) {
+            size_t same = out.size();
+            for (size_t i = 0; i < out.size(); ++i) {
+                if (names()[i].text.trimmed().compare(name.text.trimmed(), Qt::CaseInsensitive) == 0) {
+                    same = out[i];
+                    break;
+                }
+            }
+            out.push_back(same);
+        }
+        return out;
+    }();
+    return classes;
+}
+
+// Every value the names can look up in a file, by section then key, so that each file of a
+// sequence is searched once.
+struct Snapshot {
+    Document document;
+    std::vector<std::optional<QString>> values;
+};
+
+size_t entryIndex(size_t section, size_t key)
+{
+    return section * names().size() + key;
+}
+
+bool sameEntry(size_t entry, size_t other)
+{
+    const size_t n = names().size();
+    return nameClasses()[entry / n] == nameClasses()[other / n] &&
+           nameClasses()[entry % n] == nameClasses()[other % n];
+}
+
+Snapshot snapshotOf(Document document)
+{
+    Snapshot snapshot{std::move(document), {}};
+    snapshot.values.reserve(names().size() * names().size());
+    for (const Name &section : names())
+        for (const Name &key : names())
+            snapshot.values.push_back(snapshot.document.value(section.text, key.text));
+    return snapshot;
 }
 
 // Lines without their ends (LF, CRLF or a lone CR); a Shift_JIS second byte is never CR or LF.
@@ -142,63 +182,95 @@ void checkCut(const Document &document, const std::optional<QString> &whole,
     }
 }
 
-void checkReads(const Document &document)
+// A missing value is missing cut too: the same search, so only found values are read again.
+void checkReads(const Snapshot &snapshot)
 {
-    for (const Name &section : names()) {
-        for (const Name &key : names()) {
-            const std::optional<QString> whole = document.value(section.text, key.text);
-            checkCut(document, whole, document.value(section.text, key.text, 127));
-            if (whole)
-                platform::ini::leadingInt(*whole);
+    for (size_t section = 0; section < names().size(); ++section) {
+        for (size_t key = 0; key < names().size(); ++key) {
+            const std::optional<QString> &whole = snapshot.values[entryIndex(section, key)];
+            if (!whole)
+                continue;
+            checkCut(snapshot.document, whole,
+                     snapshot.document.value(names()[section].text, names()[key].text, 127));
+            platform::ini::leadingInt(*whole);
         }
     }
 }
 
-void checkOthersKept(const Document &before, const Document &after, const Name &section, const Name &key)
+void checkOthersKept(const Snapshot &before, const Snapshot &after, size_t edited)
 {
-    for (const Name &otherSection : names()) {
-        for (const Name &otherKey : names()) {
-            if (!sameEntry(section.text, key.text, otherSection.text, otherKey.text))
-                require(after.value(otherSection.text, otherKey.text) ==
-                        before.value(otherSection.text, otherKey.text));
-        }
+    for (size_t entry = 0; entry < before.values.size(); ++entry) {
+        if (!sameEntry(edited, entry))
+            require(after.values[entry] == before.values[entry]);
     }
 }
 
-void checkEdit(const Document &document, const Name &section, const Name &key, const Value &value)
+// The file after the edit, or nothing when the edit was refused and the file stays as it was.
+std::optional<Snapshot> checkEdit(const Snapshot &before, size_t sectionIndex, size_t keyIndex,
+                                  const Value &value)
 {
-    Document edited = document;
-    const bool utf8 = document.encoding() == Encoding::Utf8;
+    const Name &section = names()[sectionIndex];
+    const Name &key = names()[keyIndex];
+    Document edited = before.document;
+    const bool utf8 = before.document.encoding() == Encoding::Utf8;
     const bool encodable = utf8 ? value.utf8 : section.shiftJis && key.shiftJis && value.shiftJis;
     const bool ok = edited.setValue(section.text, key.text, value.text);
     require(ok == (section.section && key.key && encodable));
     if (!ok) {
-        require(edited.bytes() == document.bytes());
-        return;
+        require(edited.bytes() == before.document.bytes());
+        return std::nullopt;
     }
-    checkOneLineTouched(document.bytes(), edited.bytes());
+    checkOneLineTouched(before.document.bytes(), edited.bytes());
+    Snapshot after = snapshotOf(std::move(edited));
+    checkReads(after);
     // A Shift_JIS file whose only odd bytes were just replaced may now read as UTF-8; nothing more to
     // compare.
     if (utf8)
-        require(edited.encoding() == Encoding::Utf8);
-    if (edited.encoding() != document.encoding())
-        return;
-    require(edited.value(section.text, key.text) == value.text);
-    checkOthersKept(document, edited, section, key);
+        require(after.document.encoding() == Encoding::Utf8);
+    if (after.document.encoding() != before.document.encoding())
+        return after;
+    const size_t entry = entryIndex(sectionIndex, keyIndex);
+    require(after.values[entry] == value.text);
+    checkOthersKept(before, after, entry);
+    return after;
 }
+
+// The edits' choices, from the hash of the input: a fixed sequence for each input.
+class Choices {
+public:
+    explicit Choices(uint32_t seed) : state(seed | 1u) {}
+    size_t below(size_t n)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state % n;
+    }
+
+private:
+    uint32_t state;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const Document document(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    checkReads(document);
-    uint32_t hash = fnv1a(data, size);
-    for (int edit = 0; edit < 3; ++edit) {
-        const Name &section = pick(names(), hash);
-        const Name &key = pick(names(), hash);
-        checkEdit(document, section, key, pick(values(), hash));
-        hash = hash * 2654435761u + uint32_t(edit);
+    Snapshot current =
+        snapshotOf(Document(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))));
+    checkReads(current);
+    Choices choose(fnv1a(data, size));
+    const size_t edits = 2 + choose.below(7);
+    size_t section = choose.below(names().size());
+    size_t key = choose.below(names().size());
+    for (size_t edit = 0; edit < edits; ++edit) {
+        // Staying in the section, or on the very entry, of the edit before edits what it just added.
+        if (choose.below(2) == 0)
+            section = choose.below(names().size());
+        if (choose.below(4) != 0)
+            key = choose.below(names().size());
+        if (std::optional<Snapshot> after =
+                checkEdit(current, section, key, values()[choose.below(values().size())]))
+            current = std::move(*after);
     }
     return 0;
 }

@@ -16,6 +16,14 @@ mkdir -p "$work/found" "$work/artifacts"
   -I"$root" "$here/fuzz_profile.cpp" "$root/platform/ini_file.cpp" "$root/platform/ini_text.cpp" \
   $(pkg-config --cflags --libs Qt6Core) -o "$work/fuzz_profile"
 
+# ASan keeps the stack of every allocation and free. Qt is built without frame pointers, so past
+# the second frame those stacks are stray stack words, new nearly every run, and every new one was
+# kept for good: the run grew by some 400 bytes an input, without end. Two frames are real and few.
+# The quarantine of freed memory (256 MB by default) is most of what stays; 64 MB still holds the
+# frees of thousands of inputs. For whole stacks, replay an artifact with
+# ASAN_OPTIONS=fast_unwind_on_malloc=0 "$work/fuzz_profile" ARTIFACT
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=2:quarantine_size_mb=64}"
+
 # New inputs go to found/; the seeds in the source tree stay as they are.
 exec "$work/fuzz_profile" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$work/found" "$here/corpus"
