@@ -127,11 +127,14 @@ public:
     explicit StraightDrawing(QWidget *window) : QObject(window), topLevel(window)
     {
         topLevel->installEventFilter(this);
+        everyOne().insert(topLevel, this);
     }
+
+    ~StraightDrawing() override { everyOne().remove(topLevel); }
 
     static StraightDrawing &of(QWidget *topLevel)
     {
-        auto *drawing = topLevel->findChild<StraightDrawing *>(QString(), Qt::FindDirectChildrenOnly);
+        StraightDrawing *drawing = everyOne().value(topLevel);
         return drawing ? *drawing : *new StraightDrawing(topLevel);
     }
 
@@ -160,6 +163,12 @@ protected:
     }
 
 private:
+    static QHash<const QWidget *, StraightDrawing *> &everyOne()
+    {
+        static QHash<const QWidget *, StraightDrawing *> drawings;
+        return drawings;
+    }
+
     void repaintRemembered()
     {
         for (const QPointer<PictureControl> &control : std::as_const(remembered))
