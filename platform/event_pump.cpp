@@ -17,16 +17,16 @@ public:
         wake.setTimerType(Qt::PreciseTimer);
     }
 
+    // One call: Qt delivers what is pending, repaints included, before it decides to wait.
     void DoEvents() override
     {
-        // The repaint of what the pass just drew may be pending: deliver it first, or it would cut
-        // the sleep short and the loop would make a pass that draws nothing new.
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
         const int64_t now = ticks->GetTickCount();
         const int64_t until = wakeTick.value_or(now + 10);
         wakeTick.reset();
-        if (until <= now)
+        if (until <= now) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
             return;
+        }
         // The tick counter counts whole milliseconds: waiting until - now of them from part-way
         // through `now` ends at or just after `until`, never before.
         wake.start(int(std::min<int64_t>(until - now, 1000)));

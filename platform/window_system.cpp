@@ -17,10 +17,15 @@
 namespace platform {
 namespace {
 
+// Looked up once found: the application keeps one connection for its whole life, and the lookup
+// costs as much as a slot's upload.
 xcb_connection_t *X11Connection()
 {
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    static xcb_connection_t *connection = nullptr;
+    if (!connection && qApp)
+        if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+            connection = x11->connection();
+    return connection;
 }
 
 xcb_atom_t Atom(xcb_connection_t *c, const char *name)
@@ -179,6 +184,10 @@ bool PrepareWindowSystem()
     // server send a completion event that wakes us once more for every repaint.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt's own event dispatcher costs about a sixth less per wakeup than the GLib one; QT_NO_GLIB=
+    // (set, empty) brings GLib back.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     int screen = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screen);
     const bool reachable = xcb_connection_has_error(c) == 0;
