@@ -168,8 +168,10 @@ int watch(xcb_connection_t *c, xcb_window_t window, double seconds)
         while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
             if (e->response_type == notify) {
                 const auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(e);
-                touched = touched || (d->area.x < hundredths.x + hundredths.w && d->area.x + d->area.width > hundredths.x &&
-                                      d->area.y < hundredths.y + hundredths.h && d->area.y + d->area.height > hundredths.y);
+                touched =
+                    touched ||
+                    (d->area.x < hundredths.x + hundredths.w && d->area.x + d->area.width > hundredths.x &&
+                     d->area.y < hundredths.y + hundredths.h && d->area.y + d->area.height > hundredths.y);
             }
             free(e);
         }
@@ -200,7 +202,7 @@ int watch(xcb_connection_t *, xcb_window_t, double)
 }
 #endif
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -242,6 +244,7 @@ int main(int argc, char **argv)
             image.save(QString::fromLocal8Bit(save), "PNG");
         return report(image, before, after);
     }
-    std::fprintf(stderr, "usage: kiro-bench-face read WINDOW [--save PNG] | decode PNG | watch WINDOW SECONDS\n");
+    std::fprintf(stderr,
+                 "usage: kiro-bench-face read WINDOW [--save PNG] | decode PNG | watch WINDOW SECONDS\n");
     return 2;
 }
