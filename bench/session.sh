@@ -11,9 +11,9 @@ mkdir -p "$RUN_TMP/xdg" && chmod 700 "$RUN_TMP/xdg"
 trap stop_started EXIT
 
 case $MODE in
-  full)  CPU_S=60; CPU_STEP=10; STARTS=10; RANDOM_S=600; SW_S=1800; SW_STEP=300 ;;
-  quick) CPU_S=10; CPU_STEP=2;  STARTS=10; RANDOM_S=60;  SW_S=120;  SW_STEP=30 ;;
-  smoke) CPU_S=5;  CPU_STEP=5;  STARTS=1 ;;
+  full)  CPU_S=60; CPU_STEP=10; STARTS=10; RANDOM_S=600; SW_S=1800; SW_STEP=300; WARM_S=11 ;;
+  quick) CPU_S=10; CPU_STEP=2;  STARTS=10; RANDOM_S=60;  SW_S=120;  SW_STEP=30;  WARM_S=11 ;;
+  smoke) CPU_S=5;  CPU_STEP=5;  STARTS=1;  WARM_S=2 ;;
 esac
 result mode "$MODE"
 
@@ -71,7 +71,9 @@ clock_run() {
   local who=$1 rect
   if [ "$who" = ours ]; then launch_ours "$(new_appdir "$BIN" "$SOUNDS")" || return 1; rect="138 36 18 29"
   else launch_peer || return 1; rect="0 0 0 0"; fi
-  sleep 2  # past start-up work
+  # Past start-up work, and past the first showing of every seconds digit: each small glyph is
+  # stretched once, the first time it shows, which would otherwise be most of a short window.
+  sleep "$WARM_S"
   [ "$MODE" = smoke ] || damage_start "$WIN" "$((CPU_S + 1))" "$RAW/flip.$who.damage"
   measure_window "$PID" "$CPU_S" "$CPU_STEP" "clock.$who"
   [ "$MODE" = smoke ] || {
