@@ -43,10 +43,10 @@ public:
         }
         // An expiry of zero would disarm the timer instead: a moment long past fires at once.
         const int64_t us = std::max<int64_t>(microsecondsSinceEpoch, 1);
-        itimerspec spec{};
-        spec.it_value.tv_sec = time_t(us / 1000000);
-        spec.it_value.tv_nsec = long(us % 1000000) * 1000;
-        timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = time_t(us / 1000000);
+        expiry.it_value.tv_nsec = long(us % 1000000) * 1000;
+        timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr);
     }
 
     void Cancel() override
