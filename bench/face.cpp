@@ -4,11 +4,17 @@
 //   decode PNG
 // Prints "AB CD EF worst boot_before_ns boot_after_ns"; '?' for a slot that matches no glyph well,
 // and then exits with status 3.
+//   watch WINDOW SECONDS       reads the window again on every change of the hundredths slot and
+//                              prints "boot_ns AB CD EF" for each face that differs from the last
 #include "assets/pictures.h"
 
 #include <QImage>
 #include <QString>
 #include <xcb/xcb.h>
+#ifdef KIRO_BENCH_DAMAGE
+#include <xcb/damage.h>
+#endif
+#include <poll.h>
 
 #include <time.h>
 
@@ -18,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -65,18 +72,12 @@ double distance(const QImage &shot, const Slot &s, const QImage &ref)
     return double(sum) / (3.0 * s.w * s.h);
 }
 
-// Returns 0 when every slot matched.
-int report(const QImage &raw, int64_t before, int64_t after)
+// The six slots as "AB CD EF"; false when a slot matches no glyph well ('?' there).
+bool readSlots(const QImage &shot, char (&text)[9], double *worst)
 {
-    const QImage shot = raw.convertToFormat(QImage::Format_RGB32);
-    if (shot.width() < 204 || shot.height() < 104) {
-        std::fprintf(stderr, "kiro-bench-face: picture is %dx%d, not the 204x104 window\n", shot.width(),
-                     shot.height());
-        return 1;
-    }
-    char text[9] = "?? ?? ??";
+    std::memcpy(text, "?? ?? ??", 9);
     const int at[6] = {0, 1, 3, 4, 6, 7};
-    double worst = 0;
+    *worst = 0;
     bool all = true;
     for (size_t i = 0; i < kSlots.size(); ++i) {
         double best = std::numeric_limits<double>::max();
@@ -88,12 +89,27 @@ int report(const QImage &raw, int64_t before, int64_t after)
                 digit = n;
             }
         }
-        worst = std::max(worst, best);
+        *worst = std::max(*worst, best);
         if (best <= kMatchLimit)
             text[at[i]] = char('0' + digit);
         else
             all = false;
     }
+    return all;
+}
+
+// Returns 0 when every slot matched.
+int report(const QImage &raw, int64_t before, int64_t after)
+{
+    const QImage shot = raw.convertToFormat(QImage::Format_RGB32);
+    if (shot.width() < 204 || shot.height() < 104) {
+        std::fprintf(stderr, "kiro-bench-face: picture is %dx%d, not the 204x104 window\n", shot.width(),
+                     shot.height());
+        return 1;
+    }
+    char text[9];
+    double worst = 0;
+    const bool all = readSlots(shot, text, &worst);
     std::printf("%s %.2f %lld %lld\n", text, worst, (long long)before, (long long)after);
     return all ? 0 : 3;
 }
@@ -125,10 +141,81 @@ QImage grab(xcb_connection_t *c, xcb_window_t w)
     return image;
 }
 
-}  // namespace
+#ifdef KIRO_BENCH_DAMAGE
+// Every drawing request that touches the hundredths slot is one damage event; the face is read
+// right after the events that came together, so a reading is missed only if it stays up for less
+// than one grab (about a millisecond; the shortest stays 5 ms).
+int watch(xcb_connection_t *c, xcb_window_t window, double seconds)
+{
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!ext || !ext->present) {
+        std::fprintf(stderr, "kiro-bench-face: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    const xcb_damage_damage_t damage = xcb_generate_id(c);
+    xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_flush(c);
+    const uint8_t notify = ext->first_event + XCB_DAMAGE_NOTIFY;
+    const Slot &hundredths = kSlots[5];
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    const int64_t end = bootNs() + int64_t(seconds * 1e9);
+    std::string last;
+    while (bootNs() < end) {
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&p, 1, 50);
+        bool touched = false;
+        while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
+            if (e->response_type == notify) {
+                const auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(e);
+                touched =
+                    touched ||
+                    (d->area.x < hundredths.x + hundredths.w && d->area.x + d->area.width > hundredths.x &&
+                     d->area.y < hundredths.y + hundredths.h && d->area.y + d->area.height > hundredths.y);
+            }
+            free(e);
+        }
+        if (xcb_connection_has_error(c))
+            break;
+        if (!touched)
+            continue;
+        const int64_t at = bootNs();
+        const QImage shot = grab(c, window);
+        if (shot.isNull())
+            break;
+        char text[9];
+        double worst = 0;
+        readSlots(shot, text, &worst);
+        if (last != text) {
+            last = text;
+            std::printf("%lld %s\n", (long long)at, text);
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}
+#else
+int watch(xcb_connection_t *, xcb_window_t, double)
+{
+    std::fprintf(stderr, "kiro-bench-face: built without xcb-damage (install libxcb-damage0-dev)\n");
+    return 1;
+}
+#endif
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 4 && !std::strcmp(argv[1], "watch")) {
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            std::fprintf(stderr, "kiro-bench-face: cannot reach the X display\n");
+            return 1;
+        }
+        const int status = watch(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
+        xcb_disconnect(c);
+        return status;
+    }
     if (argc >= 3 && !std::strcmp(argv[1], "decode")) {
         const QImage image(QString::fromLocal8Bit(argv[2]));
         if (image.isNull()) {
@@ -157,6 +244,7 @@ int main(int argc, char **argv)
             image.save(QString::fromLocal8Bit(save), "PNG");
         return report(image, before, after);
     }
-    std::fprintf(stderr, "usage: kiro-bench-face read WINDOW [--save PNG] | decode PNG\n");
+    std::fprintf(stderr,
+                 "usage: kiro-bench-face read WINDOW [--save PNG] | decode PNG | watch WINDOW SECONDS\n");
     return 2;
 }

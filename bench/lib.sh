@@ -71,7 +71,7 @@ new_appdir() {
 started() { echo "$1" >> "$RUN_TMP/started.pids"; }
 
 # Still the program we started, not a process that has since taken over its id.
-ours() { alive "$1" && grep -qaE "kiro-clock|xclock" "/proc/$1/cmdline" 2>/dev/null; }
+ours() { alive "$1" && grep -qaE "kiro-clock|xclock|kiro-bench-(floor|qt)" "/proc/$1/cmdline" 2>/dev/null; }
 
 # Kills what this session started, by process id only.
 stop_started() {
@@ -97,6 +97,15 @@ launch_ours() {
   shift
   out=$(cd "$dir" && export XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$RUN_TMP/xdg" \
           SDL_AUDIODRIVER=dummy "$@" && "$BENCH_X" start --keep --log "$dir/stderr.log" -- ./kiro-clock) || return 1
+  read -r START_MS WIN PID <<<"$out"
+  started "$PID"
+}
+
+# launch_tool NAME PROGRAM ARGS...: one of the reference programs; sets WIN, PID, START_MS.
+launch_tool() {
+  local name=$1 out
+  shift
+  out=$("$BENCH_X" start --keep --log "$RUN_TMP/$name.log" -- "$@") || return 1
   read -r START_MS WIN PID <<<"$out"
   started "$PID"
 }
@@ -170,7 +179,8 @@ damage_start() {
 
 # CPU, X share and wakeups of PID over SECONDS, in windows of STEP seconds. Writes results under
 # PREFIX: cpu (whole window), cpu_min/cpu_max (over the windows), x, x_min, x_max, wake, and the
-# per-thread wakeups into the raw folder.
+# per-thread wakeups into the raw folder; cpu_sched and x_sched are the same from schedstat, in ns
+# rather than clock ticks, which short windows and light programs need.
 measure_window() {
   local pid=$1 secs=$2 step=$3 p=$4
   local t0 a0 x0 t a x tp ap xp i n
@@ -178,6 +188,7 @@ measure_window() {
   n=$(( secs / step )); [ "$n" -ge 1 ] || n=1
   vcsw_snapshot "$pid" > "$RAW/$p.vcsw0"
   sched_snapshot "$pid" > "$RAW/$p.sched0"
+  sched_snapshot "$XVFB_PID" > "$RAW/$p.xsched0"
   t0=$EPOCHREALTIME; a0=$(proc_ticks "$pid"); x0=$(proc_ticks "$XVFB_PID")
   tp=$t0; ap=$a0; xp=$x0
   for ((i = 1; i <= n; i++)); do
@@ -190,11 +201,13 @@ measure_window() {
   done
   vcsw_snapshot "$pid" > "$RAW/$p.vcsw1"
   sched_snapshot "$pid" > "$RAW/$p.sched1"
+  sched_snapshot "$XVFB_PID" > "$RAW/$p.xsched1"
   local wall
   wall=$(fsub "$tp" "$t0")
   result "$p.seconds" "$wall"
   result "$p.cpu" "$(awk -v d="$((ap - a0))" -v w="$wall" -v hz="$HZ" 'BEGIN {printf "%.3f", 100 * d / hz / w}')"
   result "$p.cpu_sched" "$(awk -v w="$wall" 'NR == FNR {s[$1] = $2; next} {d += $2 - s[$1]} END {printf "%.3f", 100 * d / 1e9 / w}' "$RAW/$p.sched0" "$RAW/$p.sched1")"
+  result "$p.x_sched" "$(awk -v w="$wall" 'NR == FNR {s[$1] = $2; next} {d += $2 - s[$1]} END {printf "%.3f", 100 * d / 1e9 / w}' "$RAW/$p.xsched0" "$RAW/$p.xsched1")"
   result "$p.x" "$(awk -v d="$((xp - x0))" -v w="$wall" -v hz="$HZ" 'BEGIN {printf "%.3f", 100 * d / hz / w}')"
   read -r _ lo hi _ < <(printf '%s\n' "${cw[@]}" | stats); result "$p.cpu_min" "$lo"; result "$p.cpu_max" "$hi"
   read -r _ lo hi _ < <(printf '%s\n' "${xw[@]}" | stats); result "$p.x_min" "$lo"; result "$p.x_max" "$hi"
@@ -245,4 +258,32 @@ release_now() {
   else
     REL0=$(boot_ns); xdotool mouseup 1; REL1=$(boot_ns)
   fi
+}
+
+# Resident memory of PID by what it maps, largest first: "kB name" (anonymous memory as [anon]).
+rss_by_mapping() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "[anon]"); sub(".*/", "", name); next}
+       $1 == "Rss:" {rss[name] += $2}
+       END {for (n in rss) if (rss[n] > 0) printf "%d %s\n", rss[n], n}' "/proc/$1/smaps" 2>/dev/null | sort -rn
+}
+
+# Faces read on every change of the hundredths: "boot_ns MM SS hh" lines from kiro-bench-face watch.
+# Prints "changes_per_second readings skipped zeros": skipped counts the hundredths that never
+# showed between two readings (in the run's own direction), zeros the ".00" readings seen.
+face_changes() {
+  awk -v dir="$2" '
+    NF == 4 && $2 ~ /^[0-9][0-9]$/ && $3 ~ /^[0-9][0-9]$/ && $4 ~ /^[0-9][0-9]$/ {
+      v = ($2 * 60 + $3) * 100 + $4
+      if (n > 0) {
+        step = dir * (v - last)
+        if (step > 1) skipped += step - 1
+        else if (step < 1) odd++
+      } else first = $1
+      last = v; lastt = $1; n++
+      if ($4 == "00") zeros++
+    }
+    END {
+      if (n < 2) { print "nan 0 0 0 0"; exit }
+      printf "%.1f %d %d %d %d\n", (n - 1) / ((lastt - first) / 1e9), n, skipped, zeros + 0, odd + 0
+    }' "$1"
 }

@@ -4,13 +4,14 @@
 # openbox, and prints one table. Figures are printed, never asserted: the machine may be busy.
 #   --quick   short windows (about 3 minutes); without it, the full run (about 35 minutes)
 #   --no-endurance   leaves out the two endurance rows (for quick turns while tuning)
+#   --program B      measures the kiro-clock binary B (an older build, say) instead of the one built
 #   --smoke --binary B --sounds DIR --tools DIR
 #             a few seconds only, with binaries built elsewhere (the CTest smoke test)
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BENCH=$ROOT/bench
 MODE=full
-BIN="" SOUNDS="" TOOLS=""
+BIN="" SOUNDS="" TOOLS="" PROGRAM=""
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) MODE=quick ;;
@@ -19,14 +20,15 @@ while [ $# -gt 0 ]; do
     --binary) BIN=$2; shift ;;
     --sounds) SOUNDS=$2; shift ;;
     --tools) TOOLS=$2; shift ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    --program) PROGRAM=$2; shift ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
 done
 
 # Absolute, since the session runs from other folders.
-for v in BIN SOUNDS TOOLS; do [ -n "${!v}" ] && printf -v "$v" %s "$(realpath "${!v}")"; done
+for v in BIN SOUNDS TOOLS PROGRAM; do [ -n "${!v}" ] && printf -v "$v" %s "$(realpath "${!v}")"; done
 
 for tool in Xvfb openbox xdotool xclock cmake; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing; run tools/install-deps.sh" >&2; exit 1; }
@@ -66,6 +68,7 @@ if [ "$MODE" = smoke ]; then
 else
   pkg-config --exists xcb-damage || { echo "run.sh: libxcb-damage0-dev is missing; run tools/install-deps.sh" >&2; exit 1; }
   build
+  [ -n "$PROGRAM" ] && BIN=$PROGRAM
 fi
 
 RUN_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kiro-bench.XXXXXX")
@@ -74,6 +77,7 @@ RESULTS=$OUT/results.txt
 : > "$RESULTS"
 echo "[bench] $MODE run under a private Xvfb with openbox (raw data: $OUT)" >&2
 MODE=$MODE BIN=$BIN SOUNDS=$SOUNDS ASAN_BIN=$ASAN_BIN BENCH_X=$TOOLS/kiro-bench-x BENCH_FACE=$TOOLS/kiro-bench-face \
+  BENCH_FLOOR=$TOOLS/kiro-bench-floor BENCH_QT=$TOOLS/kiro-bench-qt \
   RAW=$OUT/raw RESULTS=$RESULTS RUN_TMP=$RUN_TMP \
   bash "$ROOT/tools/with-xvfb.sh" bash "$BENCH/session.sh" 2> >(tee "$OUT/session.log" >&2)
 session_status=$?
@@ -88,7 +92,7 @@ ratio() { num "$1" && num "$2" && awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) pri
 # verdict VALUE LIMIT: "met" when VALUE <= LIMIT.
 verdict() { num "$1" || { echo "no figure"; return; }; awk -v a="$1" -v b="$2" 'BEGIN {print (a <= b ? "met" : "MISSED")}'; }
 mb() { num "$1" && awk -v k="$1" 'BEGIN {printf "%.1f MB", k / 1024}' || echo "-"; }
-pct() { num "$1" && printf '%.2f %%' "$1" || echo "-"; }
+pct() { num "$1" && awk -v v="$1" 'BEGIN {printf (v < 1 ? "%.3f %%" : "%.2f %%"), v}' || echo "-"; }
 # A process CPU figure with its finer schedstat twin: "0.50 % (sched 0.43 %)".
 cpu() { printf '%s (sched %s)' "$(pct "$(get "$1.cpu")")" "$(pct "$(get "$1.cpu_sched")")"; }
 
@@ -96,52 +100,63 @@ rows=()
 row() { rows+=("$1|$2|$3|$4|$5|$6"); }
 spread() { num "$(get "$1_min")" && printf ' (%s-%s over %s s windows)' "$(get "$1_min")" "$(get "$1_max")" "$2"; }
 step_s() { case $MODE in full) echo 10 ;; quick) echo 2 ;; *) echo 5 ;; esac; }
+sum() { num "$1" && num "$2" && awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a + b}'; }
+# at_most VALUE LIMIT, and the same against a reference times a factor.
+at_most() { verdict "$1" "$2"; }
+ratio_at_most() { num "$1" && num "$2" || { echo "no figure"; return; }; awk -v a="$1" -v b="$2" -v k="$3" 'BEGIN {print (a <= k * b ? "met" : "MISSED")}'; }
+# CPU figures come from schedstat (ns); the clock-tick figures of /proc/PID/stat are too coarse
+# for a program that runs a few hundred microseconds a second. "0.04 % (0.02 + 0.02 X)".
+cpux() { printf '%s (%s + %s X)' "$(pct "$(sum "$(get "$1.cpu_sched")" "$(get "$1.x_sched")")")" "$(pct "$(get "$1.cpu_sched")")" "$(pct "$(get "$1.x_sched")")"; }
 
 if [ -n "$(get clock.ours.cpu)" ]; then
-  row "CPU, clock mode, $(printf '%.0f' "$(get clock.ours.seconds)") s: process" \
-    "$(cpu clock.ours)$(spread clock.ours.cpu "$(step_s)")" "$(cpu clock.peer)" \
-    "$(ratio "$(get clock.ours.cpu)" "$(get clock.peer.cpu)")" "<= 0.5 %" "$(verdict "$(get clock.ours.cpu)" 0.5)"
-  row "CPU, clock mode: X server share" "$(pct "$(get clock.ours.x)")$(spread clock.ours.x "$(step_s)")" \
-    "$(pct "$(get clock.peer.x)")" "$(ratio "$(get clock.ours.x)" "$(get clock.peer.x)")" "-" "-"
+  ours_cx=$(sum "$(get clock.ours.cpu_sched)" "$(get clock.ours.x_sched)"); peer_cx=$(sum "$(get clock.peer.cpu_sched)" "$(get clock.peer.x_sched)")
+  row "clock mode, CPU of a core, process + X server ($(printf '%.0f' "$(get clock.ours.seconds)") s)" \
+    "$(cpux clock.ours)" \
+    "xclock $(cpux clock.peer); xcb floor, 1 put/s, $(cpux clock.floor)" \
+    "$(ratio "$ours_cx" "$peer_cx") of xclock" "at or below xclock's" "$(ratio_at_most "$ours_cx" "$peer_cx" 1)"
+  row "clock mode, wakeups a second (all threads)" "$(get clock.ours.wake)/s" \
+    "xclock $(get clock.peer.wake)/s; xcb floor $(get clock.floor.wake)/s" \
+    "$(ratio "$(get clock.ours.wake)" "$(get clock.peer.wake)") of xclock" "<= 1.5" "$(at_most "$(get clock.ours.wake)" 1.5)"
 fi
 if [ -n "$(get run.ours.cpu)" ]; then
-  row "CPU, stopwatch run, $(printf '%.0f' "$(get run.ours.seconds)") s: process" \
-    "$(cpu run.ours)$(spread run.ours.cpu "$(step_s)")" "n/a (no stopwatch)" "-" "<= 2 %" \
-    "$(verdict "$(get run.ours.cpu)" 2)"
-  row "CPU, stopwatch run: X server share" "$(pct "$(get run.ours.x)")$(spread run.ours.x "$(step_s)")" \
-    "n/a" "-" "-" "-"
+  row "run (count-up), CPU of a core: process ($(printf '%.0f' "$(get run.ours.seconds)") s)" \
+    "$(pct "$(get run.ours.cpu_sched)") (clock ticks: $(pct "$(get run.ours.cpu)")$(spread run.ours.cpu "$(step_s)"))" \
+    "xcb floor, 100 puts/s: $(pct "$(get run.floor.cpu_sched)") (clock ticks: $(pct "$(get run.floor.cpu)"))" \
+    "$(ratio "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)")" "<= 1.5 x floor" \
+    "$(ratio_at_most "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)" 1.5)"
+  row "run (count-up), CPU of a core: X server" "$(pct "$(get run.ours.x_sched)")" \
+    "xcb floor: $(pct "$(get run.floor.x_sched)")" \
+    "$(ratio "$(get run.ours.x_sched)" "$(get run.floor.x_sched)")" "<= 1.3 x floor" \
+    "$(ratio_at_most "$(get run.ours.x_sched)" "$(get run.floor.x_sched)" 1.3)"
+  row "run (count-up), wakeups a second (all threads)" "$(get run.ours.wake)/s" "xcb floor $(get run.floor.wake)/s" \
+    "$(ratio "$(get run.ours.wake)" "$(get run.floor.wake)")" "-" "-"
   fps=$(get run.fps)
-  row "face changes per second, stopwatch run" "${fps:--}/s (last face $(get run.face))" "n/a" "-" \
-    "100/s, one per hundredth" "$(num "$fps" && awk -v f="$fps" 'BEGIN {print (f >= 95 ? "met" : "MISSED")}' || echo "no figure")"
+  row "run (count-up), changes of the hundredths slot a second (damage), CPU window" "${fps:--}/s (last face $(get run.face))" "-" "-" \
+    "100/s" "$(num "$fps" && awk -v f="$fps" 'BEGIN {print (f >= 99.5 && f <= 100.5 ? "met" : "MISSED")}' || echo "no figure")"
 fi
-if [ -n "$(get clock.ours.wake)" ]; then
-  row "wakeups per second, idle (clock mode)" "$(get clock.ours.wake)/s" "$(get clock.peer.wake)/s" \
-    "$(ratio "$(get clock.ours.wake)" "$(get clock.peer.wake)")" "-" "-"
-fi
-if [ -n "$(get run.ours.wake)" ]; then
-  row "wakeups per second, stopwatch running" "$(get run.ours.wake)/s" "n/a" "-" "-" "-"
-fi
-if [ -n "$(get start.ours)" ]; then
-  row "start to mapped window, median of $(get start.ours.n)" \
-    "$(get start.ours) ms ($(get start.ours.min)-$(get start.ours.max))" \
-    "$(get start.peer) ms ($(get start.peer.min)-$(get start.peer.max))" \
-    "$(ratio "$(get start.ours)" "$(get start.peer)")" "<= 150 ms" "$(verdict "$(get start.ours)" 150)"
-fi
-if [ -n "$(get clock.ours.hwm_kb)" ]; then
-  hwm=$(get clock.ours.hwm_kb); rh=$(get run.ours.hwm_kb)
-  num "$rh" && [ "$rh" -gt "$hwm" ] && hwm=$rh
-  row "peak memory (VmHWM)" "$(mb "$hwm")" "$(mb "$(get clock.peer.hwm_kb)")" \
-    "$(ratio "$hwm" "$(get clock.peer.hwm_kb)")" "<= 45 MB" "$(verdict "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')" 45)"
-fi
+facecell() {
+  echo "$(get "faces.$1.rate")/s; $(get "faces.$1.skipped") skipped in $(get "faces.$1.readings") readings; \".00\" seen $(get "faces.$1.zeros") times; $(get "faces.$1.odd") out of order"
+}
+faceverdict() {
+  num "$(get "faces.$1.rate")" || { echo "no figure"; return; }
+  awk -v r="$(get "faces.$1.rate")" -v s="$(get "faces.$1.skipped")" -v o="$(get "faces.$1.odd")" \
+    'BEGIN {print (r >= 99.5 && r <= 100.5 && s == 0 && o == 0 ? "met" : "MISSED")}'
+}
+for dir in up down; do
+  [ -n "$(get "faces.$dir.rate")" ] || continue
+  label=count-up; [ "$dir" = down ] && label=countdown
+  row "face changes a second, $label (every change read back)" "$(facecell "$dir")" "-" "-" \
+    "100, none skipped (\".00\" included)" "$(faceverdict "$dir")"
+done
 if [ -n "$(get flip.ours.n)" ]; then
   flipcell() {
     [ "$(get "flip.$1.n")" -gt 0 ] 2>/dev/null || { echo "no flip seen in $(printf '%.0f' "$(get clock.$1.seconds)") s"; return; }
     echo "$(get "flip.$1") ms median, $(get "flip.$1.worst") worst, $(get "flip.$1.best") best (n=$(get "flip.$1.n"))"
   }
-  lagv=$(verdict "$(get flip.ours.worst)" 10)
+  lagv=$(awk -v m="$(get flip.ours)" -v w="$(get flip.ours.worst)" 'BEGIN {print (m <= 2 && w <= 10 ? "met" : "MISSED")}')
   [ "$(get flip.ours.n)" = 0 ] && lagv=MISSED
-  row "second-flip lag (seconds digit vs true second)" "$(flipcell ours)" "$(flipcell peer)" \
-    "$(ratio "$(get flip.ours)" "$(get flip.peer)")" "<= 10 ms" "$lagv"
+  row "second-flip lag (seconds digit vs true second), median / worst" "$(flipcell ours)" "xclock $(flipcell peer)" \
+    "$(ratio "$(get flip.ours)" "$(get flip.peer)")" "<= 2 ms / 10 ms" "$lagv"
 fi
 if [ -n "$(get alarm.preset)" ]; then
   if num "$(get alarm.late)"; then
@@ -149,8 +164,20 @@ if [ -n "$(get alarm.preset)" ]; then
   else
     cell="no end.wav bytes seen (preset face $(get alarm.preset))"
   fi
-  row "alarm lateness, 00:05 countdown, end tick to first end.wav bytes" "$cell" "n/a" "-" "<= 15 ms" \
-    "$(verdict "$(get alarm.late)" 15)"
+  row "end tick to the first end.wav sample at the disk driver, 00:05 countdown" "$cell" "-" "-" "<= 5 ms" \
+    "$(at_most "$(get alarm.late)" 5)"
+fi
+if [ -n "$(get start.ours)" ]; then
+  row "start to mapped window, median of $(get start.ours.n)" \
+    "$(get start.ours) ms ($(get start.ours.min)-$(get start.ours.max))" \
+    "minimal Qt window $(get start.qt) ms ($(get start.qt.min)-$(get start.qt.max)); xclock $(get start.peer) ms" \
+    "$(ratio "$(get start.ours)" "$(get start.qt)") of Qt" "<= 1.5 x minimal Qt" "$(ratio_at_most "$(get start.ours)" "$(get start.qt)" 1.5)"
+fi
+if [ -n "$(get clock.ours.hwm_kb)" ]; then
+  hwm=$(get clock.ours.hwm_kb); rh=$(get run.ours.hwm_kb)
+  num "$rh" && [ "$rh" -gt "$hwm" ] && hwm=$rh
+  row "peak RSS (VmHWM)" "$(mb "$hwm")" "minimal Qt window $(mb "$(get qt.hwm_kb)"); xclock $(mb "$(get clock.peer.hwm_kb)")" \
+    "$(ratio "$hwm" "$(get qt.hwm_kb)") of Qt" "reported (by mapping: raw/rss.*)" "-"
 fi
 if [ -n "$(get rnd.alive)" ]; then
   ok=met
@@ -176,9 +203,9 @@ fi
 mem=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
 echo
 echo "KIRO-CLOCK benchmark, $MODE mode, $(date '+%Y-%m-%d %H:%M %Z'), $(nproc) CPUs, $mem, load $(cut -d' ' -f1-3 /proc/loadavg), took $(( $(date +%s) - began )) s"
-echo "peer: xclock -digital -update 1 in the same Xvfb; CPU as % of one core; raw data in $OUT"
+echo "references in the same Xvfb: xclock -digital -update 1, the xcb floor program (bench/floor.cpp), a minimal Qt window (bench/qt_window.cpp); CPU as % of one core; raw data in $OUT"
 {
-  echo "measure|ours|peer (xclock)|ours/peer|target|verdict"
+  echo "figure|ours|reference, same run|ratio|goal|verdict"
   echo "---|---|---|---|---|---"
   printf '%s\n' "${rows[@]}"
 } | awk -F'|' '

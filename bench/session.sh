@@ -11,9 +11,9 @@ mkdir -p "$RUN_TMP/xdg" && chmod 700 "$RUN_TMP/xdg"
 trap stop_started EXIT
 
 case $MODE in
-  full)  CPU_S=60; CPU_STEP=10; STARTS=10; RANDOM_S=600; SW_S=1800; SW_STEP=300 ;;
-  quick) CPU_S=10; CPU_STEP=2;  STARTS=10; RANDOM_S=60;  SW_S=120;  SW_STEP=30 ;;
-  smoke) CPU_S=5;  CPU_STEP=5;  STARTS=1 ;;
+  full)  CPU_S=60; CPU_STEP=10; STARTS=10; RANDOM_S=600; SW_S=1800; SW_STEP=300; WARM_S=11 ;;
+  quick) CPU_S=10; CPU_STEP=2;  STARTS=10; RANDOM_S=60;  SW_S=120;  SW_STEP=30;  WARM_S=11 ;;
+  smoke) CPU_S=5;  CPU_STEP=5;  STARTS=1;  WARM_S=2 ;;
 esac
 result mode "$MODE"
 
@@ -40,16 +40,40 @@ start_times() {
   read -r med lo hi n < <(stats < "$RAW/start.$who")
   result "start.$who" "$med"; result "start.$who.min" "$lo"; result "start.$who.max" "$hi"; result "start.$who.n" "$n"
 }
-log "start to mapped window, $STARTS starts each"
+start_times_tool() {
+  local who=$1 i
+  shift
+  : > "$RAW/start.$who"
+  for ((i = 0; i < STARTS; i++)); do
+    launch_tool "$who" "$@" || continue
+    echo "$START_MS" >> "$RAW/start.$who"
+    stop_pid "$PID"
+    sleep 0.2
+  done
+  read -r med lo hi n < <(stats < "$RAW/start.$who")
+  result "start.$who" "$med"; result "start.$who.min" "$lo"; result "start.$who.max" "$hi"; result "start.$who.n" "$n"
+}
+log "start to mapped window, $STARTS starts each: ours, xclock, a minimal Qt window"
 start_times ours
 start_times peer
+start_times_tool qt "$BENCH_QT"
+
+# The minimal Qt window's peak memory, for the row of ours.
+if launch_tool qt "$BENCH_QT"; then
+  sleep 2
+  result qt.hwm_kb "$(status_kb "$PID" VmHWM)"
+  rss_by_mapping "$PID" > "$RAW/rss.qt"
+  stop_pid "$PID"
+fi
 
 # --- clock mode: CPU, wakeups, memory, and the seconds flip watched meanwhile --------------------
 clock_run() {
   local who=$1 rect
   if [ "$who" = ours ]; then launch_ours "$(new_appdir "$BIN" "$SOUNDS")" || return 1; rect="138 36 18 29"
   else launch_peer || return 1; rect="0 0 0 0"; fi
-  sleep 2  # past start-up work
+  # Past start-up work, and past the first showing of every seconds digit: each small glyph is
+  # stretched once, the first time it shows, which would otherwise be most of a short window.
+  sleep "$WARM_S"
   [ "$MODE" = smoke ] || damage_start "$WIN" "$((CPU_S + 1))" "$RAW/flip.$who.damage"
   measure_window "$PID" "$CPU_S" "$CPU_STEP" "clock.$who"
   [ "$MODE" = smoke ] || {
@@ -59,12 +83,25 @@ clock_run() {
     read -r med lo hi n < <(stats < "$RAW/flip.$who")
     result "flip.$who" "$med"; result "flip.$who.worst" "$hi"; result "flip.$who.best" "$lo"; result "flip.$who.n" "$n"
   }
-  [ "$who" = ours ] && { read_face "$WIN" "$RAW/clock.ours.png"; result clock.ours.face "$FACE"; }
+  [ "$who" = ours ] && { read_face "$WIN" "$RAW/clock.ours.png"; result clock.ours.face "$FACE"; rss_by_mapping "$PID" > "$RAW/rss.ours"; }
   stop_pid "$PID"
 }
 log "clock mode, ${CPU_S} s each: ours, then xclock -digital -update 1"
 clock_run ours
 clock_run peer
+
+# The floor of a clock: one put a second, nothing else.
+floor_run() {
+  local rate=$1 p=$2
+  launch_tool "floor$rate" "$BENCH_FLOOR" "$rate" || return 1
+  sleep 2
+  [ "$MODE" = smoke ] || damage_start "$WIN" "$((CPU_S + 1))" "$RAW/$p.damage"
+  measure_window "$PID" "$CPU_S" "$CPU_STEP" "$p"
+  [ "$MODE" = smoke ] || wait "$DAMAGE_PID"
+  stop_pid "$PID"
+}
+log "the xcb floor program, 1 put a second, ${CPU_S} s"
+floor_run 1 clock.floor
 
 [ "$MODE" = smoke ] && exit 0
 
@@ -84,6 +121,36 @@ if launch_ours "$(new_appdir "$BIN" "$SOUNDS")"; then
   read_face "$WIN" "$RAW/run.ours.png"; result run.face "$FACE"
   stop_pid "$PID"
 fi
+log "the xcb floor program, 100 puts a second, ${CPU_S} s"
+floor_run 100 run.floor
+
+# --- every reading on the face, counting up and counting down ------------------------------------
+# Each change of the hundredths slot is read back from the window; apart from the CPU windows,
+# since reading the window a hundred times a second costs the X server.
+FACE_S=$(( CPU_S < 20 ? 5 : 20 ))
+face_run() {
+  local dir=$1 presses=$2 n
+  launch_ours "$(new_appdir "$BIN" "$SOUNDS")" || return 1
+  sleep 1
+  # shellcheck disable=SC2086
+  click "$WIN" $P_TM; sleep 0.3
+  for ((n = 0; n < presses; n++)); do
+    # shellcheck disable=SC2086
+    click "$WIN" $P_PIC4; sleep 0.15
+  done
+  # shellcheck disable=SC2086
+  click "$WIN" $P_START
+  xdotool mousemove 1270 790
+  sleep 1
+  "$BENCH_FACE" watch "$WIN" "$FACE_S" > "$RAW/faces.$dir"
+  read -r rate readings skipped zeros odd < <(face_changes "$RAW/faces.$dir" "$([ "$dir" = up ] && echo 1 || echo -1)")
+  result "faces.$dir.rate" "$rate"; result "faces.$dir.readings" "$readings"; result "faces.$dir.skipped" "$skipped"
+  result "faces.$dir.zeros" "$zeros"; result "faces.$dir.odd" "$odd"
+  stop_pid "$PID"
+}
+log "every reading, ${FACE_S} s counting up and ${FACE_S} s counting down"
+face_run up 0
+face_run down 4  # 00:40
 
 # --- alarm lateness -----------------------------------------------------------------------------
 # A 00:05 countdown with SDL's disk driver; a watcher stamps every size change of the driver's file.

@@ -20,4 +20,15 @@ if(NOT TARGET kiro-bench-x)
 
   add_executable(kiro-bench-face ${CMAKE_CURRENT_LIST_DIR}/face.cpp)
   target_link_libraries(kiro-bench-face PRIVATE kiro_assets PkgConfig::KIRO_BENCH_XCB)
+  if(KIRO_BENCH_XCB_DAMAGE_FOUND)
+    target_link_libraries(kiro-bench-face PRIVATE PkgConfig::KIRO_BENCH_XCB_DAMAGE)
+    target_compile_definitions(kiro-bench-face PRIVATE KIRO_BENCH_DAMAGE)
+  endif()
+
+  # The references: a plain xcb client putting one small image RATE times a second, and a
+  # minimal Qt window.
+  add_executable(kiro-bench-floor ${CMAKE_CURRENT_LIST_DIR}/floor.cpp)
+  target_link_libraries(kiro-bench-floor PRIVATE PkgConfig::KIRO_BENCH_XCB)
+  add_executable(kiro-bench-qt ${CMAKE_CURRENT_LIST_DIR}/qt_window.cpp)
+  target_link_libraries(kiro-bench-qt PRIVATE Qt6::Widgets)
 endif()

@@ -45,31 +45,35 @@ void SetAmPm(Form1 &f, int h)
 
 }  // namespace
 
+// Hour, minute and second come from one reading of the clock, like in DrawTime.
 void Form1::DrawAllTime()
 {
-    const int h = platform::timeOfDay().Hour();
+    const platform::ClockReading now = platform::timeOfDay().Now();
     if (!TimerMode)
-        SetAmPm(*this, h);
-    DrawHourPair(*this, h);
-    DrawPair(Picture4, Picture5, platform::timeOfDay().Minute(), 5);
-    DrawPair(Image1, Image2, int16_t(platform::timeOfDay().Second()), 5);
+        SetAmPm(*this, now.hour);
+    DrawHourPair(*this, now.hour);
+    DrawPair(Picture4, Picture5, now.minute, 5);
+    DrawPair(Image1, Image2, int16_t(now.second), 5);
 }
 
+// One reading of the clock: three reads could straddle a change and show 10 00 00 for 11:00:00,
+// and with one tick a second such a face would stay up for a whole second.
 void Form1::DrawTime()
 {
-    const int h = platform::timeOfDay().Hour();
+    const platform::ClockReading now = platform::timeOfDay().Now();
+    const int h = now.hour;
     if (!TimerMode)
         SetAmPm(*this, h);
     if (h != LastHour) {
         LastHour = h;
         DrawHourPair(*this, h);
     }
-    const int m = platform::timeOfDay().Minute();
+    const int m = now.minute;
     if (m != LastMinute) {
         LastMinute = m;
         DrawPair(Picture4, Picture5, m, 5);
     }
-    const int16_t s = int16_t(platform::timeOfDay().Second());
+    const int16_t s = int16_t(now.second);
     if (s == LastSecond)
         return;
     LastSecond = s;

@@ -4,9 +4,13 @@
 #include <QHash>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+
+namespace platform {
+class WallClockTimer;
+}
 
 // Mouse buttons and modifier keys as the handlers number them.
 int VbButton(Qt::MouseButton button);
@@ -60,8 +64,33 @@ private:
     bool leftPressed = false;
 };
 
+// A control that shows a picture. A new picture is on the screen at once: where the window is
+// exposed its pixels go straight onto the window, at a fraction of the cost of a repaint; otherwise
+// the control repaints the usual way. Before the toolkit next repaints or exposes the window, every
+// control drawn straight is repainted too, so that the toolkit's copy of the window stays right.
+class PictureControl : public Control {
+    Q_OBJECT
+public:
+    using Control::Control;
+
+protected:
+    void showPicture();
+    // The picture at the control's own size, as the control paints it.
+    virtual const QImage &shownPicture() = 0;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    friend class StraightDrawing;
+    bool putOnWindow();
+    const QImage &devicePixels(qreal scale);
+
+    bool drawnStraight = false;   // on the window, but not yet in the toolkit's copy of it
+    QHash<qint64, QImage> device; // shown pictures at the screen's scale, by picture
+    qreal deviceScale = 0;
+};
+
 // Shows one picture at its own size; the box takes the picture's size.
-class PictureBox : public Control {
+class PictureBox : public PictureControl {
     Q_OBJECT
 public:
     PictureBox(QWidget *parent, int leftTwips, int topTwips, const QImage &picture);
@@ -73,7 +102,7 @@ signals:
     void MouseDown(int Button, int Shift, float x, float y);
 
 protected:
-    void paintEvent(QPaintEvent *) override;
+    const QImage &shownPicture() override { return picture; }
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override { mousePressEvent(e); }
 
@@ -82,7 +111,7 @@ private:
 };
 
 // Stretches its picture to its own fixed size.
-class ImageBox : public Control {
+class ImageBox : public PictureControl {
     Q_OBJECT
 public:
     ImageBox(QWidget *parent, int leftTwips, int topTwips, int widthTwips, int heightTwips,
@@ -91,22 +120,23 @@ public:
     void setPicture(const QImage &image);
 
 protected:
-    void paintEvent(QPaintEvent *) override;
+    const QImage &shownPicture() override;
 
 private:
-    const QImage &stretchedPicture();
-
     QImage picture;
     // Pictures at the box's logical size, made once per picture: a screen scale then only repeats pixels.
     QHash<qint64, QImage> stretched;
 };
 
-// Ticks on the wall clock's multiples of its interval, so that a clock face drawn on a tick changes
-// within a millisecond or so of the true second, not up to a whole interval later.
+// The clock's timer: ticks once just after each change of the wall clock's second, so that the
+// face shows a new second within a millisecond or so, and sleeps in between. The first tick after
+// enabling comes at once. It waits on the wall clock itself, so a clock that is set or a resume
+// from suspend ticks at once too.
 class Timer : public QObject {
     Q_OBJECT
 public:
-    Timer(QObject *parent, int intervalMs, bool enabled);
+    Timer(QObject *parent, bool startEnabled);
+    ~Timer() override;
     bool Enabled() const { return enabled; }
     void setEnabled(bool on);
 
@@ -114,10 +144,9 @@ signals:
     void Tick();
 
 private:
-    void armForNextMultiple();
+    void armForNextSecond();
     void fire();
 
-    QTimer timer;
-    int intervalMs;
+    std::unique_ptr<platform::WallClockTimer> timer;
     bool enabled = false;
 };

@@ -69,7 +69,7 @@ void Form1::createControls()
     Label5 = new Label(this, 675, 1080, fontA(), 11, A::Centre, "TM", vbBlack, vbOrange);
     Label6 = new Label(this, 990, 1080, fontA(), 11, A::Centre, "START", vbBlack, vbOrange);
     Label7 = new Label(this, 1665, 1080, fontA(), 11, A::Centre, "STOP", vbBlack, vbOrange);
-    Timer1 = new Timer(this, 10, true);
+    Timer1 = new Timer(this, true);
     Picture10 = new PictureBox(this, 2430, 720, assets::PmPicture());
     Picture9 = new PictureBox(this, 2430, 360, assets::AmPicture());
     Picture5 = new PictureBox(this, 1350, 450, glyph0);

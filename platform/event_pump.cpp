@@ -7,8 +7,8 @@
 namespace platform {
 namespace {
 
-// Delivers what is pending; then sleeps until an event arrives or the tick counter reaches its next
-// hundredth (at the phase set), whichever comes first, so that a run loop neither spins nor misses one.
+// Delivers what is pending; then sleeps until an event arrives or the tick counter reaches the
+// moment asked for, whichever comes first.
 class QtEventPump final : public EventPump {
 public:
     explicit QtEventPump(TickCounter *counter) : ticks(counter)
@@ -17,23 +17,29 @@ public:
         wake.setTimerType(Qt::PreciseTimer);
     }
 
+    // One call: Qt delivers what is pending, repaints included, before it decides to wait.
     void DoEvents() override
     {
-        // The repaint of what the pass just drew is pending: deliver it first, or it would cut the
-        // sleep short and the loop would make two passes a hundredth.
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const int untilPhase = int((wakePhase - ticks->GetTickCount() % 10 + 10) % 10);
-        wake.start(untilPhase == 0 ? 10 : untilPhase);
+        const int64_t now = ticks->GetTickCount();
+        const int64_t until = wakeTick.value_or(now + 10);
+        wakeTick.reset();
+        if (until <= now) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return;
+        }
+        // The tick counter counts whole milliseconds: waiting until - now of them from part-way
+        // through `now` ends at or just after `until`, never before.
+        wake.start(int(std::min<int64_t>(until - now, 1000)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         wake.stop();
     }
 
-    void SetWakePhase(int tickMod10) override { wakePhase = tickMod10; }
+    void WakeAt(int64_t tick) override { wakeTick = tick; }
 
 private:
     TickCounter *ticks;
     QTimer wake;
-    int wakePhase = 0;
+    std::optional<int64_t> wakeTick;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ Services &realServices()
 {
     auto *s = new Services;
     s->timeOfDay = makeSystemTimeOfDay();
+    s->wallClockTimers = makeTimerFdWallClockTimers();
     s->tickCounter = makeBootTimeTickCounter();
     s->eventPump = makeQtEventPump(s->tickCounter);
     s->sound = makeSdlSound();
@@ -39,6 +40,7 @@ void install(const Services &replacement)
             slot = value;
     };
     take(s.timeOfDay, replacement.timeOfDay);
+    take(s.wallClockTimers, replacement.wallClockTimers);
     take(s.tickCounter, replacement.tickCounter);
     take(s.eventPump, replacement.eventPump);
     take(s.sound, replacement.sound);

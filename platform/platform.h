@@ -7,21 +7,48 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QImage;
 class QWidget;
 
 namespace platform {
 
-// Local time of day; each part is its own query, so two reads may straddle a change.
+// The local time of day at one instant.
+struct ClockReading {
+    int hour = 0;   // 0 to 23
+    int minute = 0; // 0 to 59
+    int second = 0; // 0 to 59; a leap second reads as 59
+    bool operator==(const ClockReading &) const = default;
+};
+
 class TimeOfDay {
 public:
     virtual ~TimeOfDay() = default;
-    virtual int Hour() = 0;
-    virtual int Minute() = 0;
-    virtual int Second() = 0;
+    // Hour, minute and second from one reading of the clock, so that they never straddle a change.
+    virtual ClockReading Now() = 0;
     // The wall clock itself, for timers that tick on its second.
     virtual int64_t MicrosecondsSinceEpoch() = 0;
+};
+
+// A one-shot timer on the wall clock. Because it waits for a moment of the wall clock rather than
+// for a length of time, a clock that is set (by hand or by time sync) or a resume from suspend is
+// seen at once instead of when the old wait would have ended.
+class WallClockTimer {
+public:
+    virtual ~WallClockTimer() = default;
+    // Runs the timer's handler once, when the wall clock reaches the moment given (microseconds
+    // since the epoch), or as soon as the clock is set before that. Replaces any earlier moment.
+    virtual void FireAt(int64_t microsecondsSinceEpoch) = 0;
+    virtual void Cancel() = 0;
+};
+
+class WallClockTimers {
+public:
+    virtual ~WallClockTimers() = default;
+    // The handler runs from the event loop.
+    virtual std::unique_ptr<WallClockTimer> Make(std::function<void()> onFire) = 0;
 };
 
 // Milliseconds since boot, counting suspended time too, never wrapping.
@@ -31,15 +58,15 @@ public:
     virtual int64_t GetTickCount() = 0;
 };
 
-// Delivers all pending events, then returns. The real one waits for an event or for the next
-// hundredth of a second, whichever comes first, so a run loop built on it does not spin.
+// Delivers all pending events, then returns. The real one first sleeps until an event arrives or
+// the tick counter reaches the moment asked for, so a run loop built on it neither spins nor wakes
+// when there is nothing new to draw.
 class EventPump {
 public:
     virtual ~EventPump() = default;
     virtual void DoEvents() = 0;
-    // Where in each hundredth the sleep ends: the tick counter's value mod 10. A run sets it just
-    // after the moment its face changes, so that timer jitter never makes it skip a hundredth.
-    virtual void SetWakePhase(int tickMod10) { (void)tickMod10; }
+    // The next DoEvents sleeps at most until the tick counter reads `tick`. Without it, a hundredth.
+    virtual void WakeAt(int64_t tick) = 0;
 };
 
 // Sound flags, as the old multimedia API numbered them.
@@ -102,6 +129,9 @@ public:
     // Calls `then` when another client destroys the window (xdotool windowclose does): Qt would
     // carry on without it, a process with nothing on the screen.
     virtual void WhenDestroyedFromOutside(QWidget *window, std::function<void()> then) = 0;
+    // Puts RGB32 device pixels straight onto the window, at a place in device pixels, without the
+    // toolkit's repaint. False when that cannot be done here: then repaint the usual way.
+    virtual bool PutImage(QWidget *window, QPoint devicePlace, const QImage &pixels) = 0;
 };
 
 // Before the application object exists: chooses the X11 platform and checks that a display can be
@@ -139,6 +169,7 @@ public:
 
 struct Services {
     TimeOfDay *timeOfDay = nullptr;
+    WallClockTimers *wallClockTimers = nullptr;
     TickCounter *tickCounter = nullptr;
     EventPump *eventPump = nullptr;
     Sound *sound = nullptr;
@@ -161,6 +192,7 @@ inline EventPump &eventPump() { return *services().eventPump; }
 inline Sound &sound() { return *services().sound; }
 inline Profile &profile() { return *services().profile; }
 inline TopmostBand &topmost() { return *services().topmost; }
+inline WallClockTimers &wallClockTimers() { return *services().wallClockTimers; }
 inline WindowSystem &windowSystem() { return *services().windowSystem; }
 inline ProgramLocation &location() { return *services().location; }
 inline ProgramEnd &programEnd() { return *services().programEnd; }

@@ -4,6 +4,7 @@
 
 namespace platform {
 TimeOfDay *makeSystemTimeOfDay();
+WallClockTimers *makeTimerFdWallClockTimers();
 TickCounter *makeBootTimeTickCounter();
 EventPump *makeQtEventPump(TickCounter *ticks);
 Sound *makeSdlSound();

@@ -22,3 +22,14 @@ FaceValues FaceValuesOf(int64_t t)
 {
     return {int16_t((t / 60000) % 60), int16_t((t / 1000) % 60), int16_t(Hundredths(t))};
 }
+
+// Tried millisecond by millisecond with the face rule itself, so that both directions and the
+// rounding of ties come out exactly as the face shows them.
+int MillisecondsToNextFace(int64_t t, int step)
+{
+    const FaceValues now = FaceValuesOf(t);
+    for (int d = 1; d < kLongestHoldMs; ++d)
+        if (FaceValuesOf(t + int64_t(step) * d) != now)
+            return d;
+    return kLongestHoldMs;
+}

@@ -2,6 +2,9 @@
 #include "platform/platform.h"
 #include "timer/face_values.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 bool LengthIsZero(const Form1 &f)
@@ -21,17 +24,20 @@ void DrawFace(Form1 &f, int64_t t)
     f.DrawTimer(face.minutes, face.seconds, face.hundredths);
 }
 
-// The face changes when t mod 10 ms reaches 5 (the hundredths round to nearest); wake 2 ms later.
-void PaceTheFace(int64_t baseTick)
+// The face rounds, so its reading changes at moments that depend on the direction of the run;
+// sleep until 1 ms past the next one, so that the next pass reads the new value.
+void PaceTheFace(int64_t tick, int64_t t, int step, int64_t endTick)
 {
-    platform::eventPump().SetWakePhase(int(((baseTick + 7) % 10 + 10) % 10));
+    platform::eventPump().WakeAt(std::min(tick + MillisecondsToNextFace(t, step) + 1, endTick));
 }
 
 void CountUp(Form1 &f)
 {
-    PaceTheFace(f.BaseTick);
     do {
-        DrawFace(f, platform::tickCounter().GetTickCount() - f.BaseTick);
+        const int64_t tick = platform::tickCounter().GetTickCount();
+        const int64_t t = tick - f.BaseTick;
+        DrawFace(f, t);
+        PaceTheFace(tick, t, +1, INT64_MAX);
         platform::eventPump().DoEvents();
     } while (f.Running);
 }
@@ -52,12 +58,14 @@ void RunOut(Form1 &f)
 void CountDown(Form1 &f)
 {
     f.BaseTick = platform::tickCounter().GetTickCount() + LengthMs(f);
-    PaceTheFace(f.BaseTick);
     do {
-        const int64_t t = f.BaseTick - platform::tickCounter().GetTickCount();
+        const int64_t tick = platform::tickCounter().GetTickCount();
+        const int64_t t = f.BaseTick - tick;
         if (t < 0)
             RunOut(f);
-        DrawFace(f, t);  // past zero every value is 0 or below, and the face keeps its zeros
+        DrawFace(f, t); // past zero every value is 0 or below, and the face keeps its zeros
+        // The run-out pass comes 1 ms after the end tick, the first moment t is below 0.
+        PaceTheFace(tick, t, -1, f.BaseTick + 1);
         platform::eventPump().DoEvents();
     } while (f.Running);
 }

@@ -87,18 +87,50 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{{9, 5, 30}, "09 05 30", true}),
     [](const auto &row) { return "At" + QString(row.param.face).remove(' ').toStdString(); });
 
-TEST_F(ClockFaceTest, ReadsThatStraddleAChangeAreMendedByTheNextTick)
+// The clock turns over right after the face has read it: a face from one reading shows the time
+// before the turn whole, never half of each (10 00 00 for 11:00:00), and the next tick the new one.
+struct TurnCase {
+    const char *name;
+    fake::Time before, after;
+    const char *faceBefore, *faceAfter;
+    bool drawAll; // DrawAllTime, on the way back from timer mode; else a tick of the clock
+};
+
+class OneReadingTest : public Form1Test, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(OneReadingTest, AFaceShowsOneInstant)
 {
-    fakes.time.now = {10, 59, 59};
+    const TurnCase c = GetParam();
+    fakes.time.now = {8, 8, 8};
     Form1 &f = form();
-    ASSERT_EQ(Face(f), "10 59 59");
-    fakes.time.now = {11, 0, 0};
-    fakes.time.scriptedReads = {10}; // the hour was read just before the change
+    if (c.drawAll)
+        f.Label5_Click();
+    fakes.time.now = c.before;
+    fakes.time.turnsTo = c.after;
+    const int readingsBefore = fakes.time.readings;
+    if (c.drawAll)
+        f.Label4_Click();
+    else
+        f.Timer1_Timer();
+    EXPECT_EQ(Face(f), c.faceBefore);
+    EXPECT_EQ(fakes.time.readings - readingsBefore, 1);
+    if (!c.drawAll) {
+        EXPECT_EQ(f.Picture10->Visible(), c.before.h > 11) << "the indicator is of the same reading";
+        EXPECT_EQ(f.Picture9->Visible(), c.before.h <= 11);
+    }
     f.Timer1_Timer();
-    EXPECT_EQ(Face(f), "10 00 00");
-    f.Timer1_Timer();
-    EXPECT_EQ(Face(f), "11 00 00");
+    EXPECT_EQ(Face(f), c.faceAfter);
+    EXPECT_EQ(f.Picture10->Visible(), c.after.h > 11);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, OneReadingTest,
+    ::testing::Values(TurnCase{"HourTick", {10, 59, 59}, {11, 0, 0}, "10 59 59", "11 00 00", false},
+                      TurnCase{"NoonTick", {11, 59, 59}, {12, 0, 0}, "11 59 59", "12 00 00", false},
+                      TurnCase{"MidnightTick", {23, 59, 59}, {0, 0, 0}, "23 59 59", "00 00 00", false},
+                      TurnCase{"MinuteTick", {10, 30, 59}, {10, 31, 0}, "10 30 59", "10 31 00", false},
+                      TurnCase{"HourDrawAll", {10, 59, 59}, {11, 0, 0}, "10 59 59", "11 00 00", true}),
+    [](const ::testing::TestParamInfo<TurnCase> &row) { return std::string(row.param.name); });
 
 TEST_F(ClockFaceTest, UnchangedTimeAssignsNoPicture)
 {
@@ -243,3 +275,102 @@ INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeTest,
                                            ZoneCase{"SydneySummerTimeOctoberToApril", "Australia/Sydney"},
                                            ZoneCase{"StJohnsHalfHourAndSummerTime", "America/St_Johns"}),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// The clock's timer on the fake wall clock: 2026-03-01 10:00:00 UTC, plus what each test adds.
+constexpr int64_t kSecond = 1000000;
+constexpr int64_t kTenOClock = int64_t(1772359200) * kSecond;
+
+class ClockTickTest : public Form1Test {
+protected:
+    Form1 &startAt(int64_t wall)
+    {
+        fakes.time.setWall(wall);
+        Form1 &f = form();
+        QObject::connect(f.Timer1, &Timer::Tick, [this, &f] { tickFaces.push_back(Face(f)); });
+        return f;
+    }
+    std::vector<QString> tickFaces; // the face after each tick
+};
+
+TEST_F(ClockTickTest, TicksOnceJustAfterEachChangeOfTheSecond)
+{
+    const int64_t start = kTenOClock + 400000;
+    startAt(start);
+    ASSERT_TRUE(fakes.wallTimers.runUntil(kTenOClock + 5 * kSecond + 500000));
+    // The first tick at once, then one a second, each within a millisecond of the change.
+    ASSERT_EQ(fakes.wallTimers.fired.size(), 6u);
+    EXPECT_LE(fakes.wallTimers.fired[0] - start, 10000);
+    for (int s = 1; s <= 5; ++s) {
+        const int64_t late = fakes.wallTimers.fired[size_t(s)] - (kTenOClock + s * kSecond);
+        EXPECT_GE(late, 0) << "second " << s;
+        EXPECT_LE(late, 1000) << "second " << s;
+    }
+    EXPECT_EQ(tickFaces,
+              (std::vector<QString>{"10 00 00", "10 00 01", "10 00 02", "10 00 03", "10 00 04", "10 00 05"}));
+}
+
+TEST_F(ClockTickTest, TimerModeStopsTheTicksAndClockModeTicksWithinTenMilliseconds)
+{
+    Form1 &f = startAt(kTenOClock + 14 * 3600 * kSecond + 250000); // 00:00:00.25 the next day
+    ASSERT_TRUE(fakes.wallTimers.runUntil(fakes.time.wallMicroseconds + 100000));
+    f.Label5_Click();
+    const size_t ticks = fakes.wallTimers.fired.size();
+    ASSERT_TRUE(fakes.wallTimers.runUntil(fakes.time.wallMicroseconds + 3 * kSecond));
+    EXPECT_EQ(fakes.wallTimers.fired.size(), ticks) << "ticks in timer mode";
+
+    const int64_t back = fakes.time.wallMicroseconds;
+    f.Label4_Click();
+    EXPECT_EQ(Face(f), "00 00 03"); // at once
+    EXPECT_FALSE(f.Picture9->Visible());
+    ASSERT_TRUE(fakes.wallTimers.runUntil(back + 10000));
+    ASSERT_EQ(fakes.wallTimers.fired.size(), ticks + 1);
+    EXPECT_LE(fakes.wallTimers.fired.back() - back, 10000);
+    EXPECT_TRUE(f.Picture9->Visible()) << "AM at the first tick";
+}
+
+// A clock that is set, or a resume from suspend (the wall clock jumps while the tick counter did
+// not), shows the new time at once and then ticks on the new seconds.
+struct JumpCase {
+    const char *name;
+    int64_t by;     // microseconds the wall clock jumps
+    bool announced; // set by hand or by time sync; a resume just finds the clock further on
+    const char *face;
+};
+
+class ClockJumpTest : public ClockTickTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(ClockJumpTest, RedrawsAtOnceAndTicksOnTheNewSeconds)
+{
+    const JumpCase c = GetParam();
+    startAt(kTenOClock + 300000);
+    ASSERT_TRUE(fakes.wallTimers.runUntil(kTenOClock + 2 * kSecond + 500000));
+    ASSERT_EQ(tickFaces.back(), "10 00 02");
+    const int64_t ticksAtStart = fakes.ticks.now;
+    const size_t fired = fakes.wallTimers.fired.size();
+    const int64_t jumped = fakes.time.wallMicroseconds + c.by;
+    if (c.announced) {
+        fakes.wallTimers.setClock(jumped);
+    } else {
+        fakes.time.setWall(jumped);
+        ASSERT_TRUE(fakes.wallTimers.runUntil(jumped));
+    }
+    ASSERT_EQ(fakes.wallTimers.fired.size(), fired + 1)
+        << "one tick for the jump, none for the seconds between";
+    EXPECT_EQ(fakes.wallTimers.fired.back(), jumped) << "the tick came later than the jump";
+    EXPECT_EQ(tickFaces.back(), c.face);
+    EXPECT_EQ(fakes.ticks.now, ticksAtStart);
+
+    // The next tick comes just after the next change of the new second.
+    const int64_t nextSecond = (jumped / kSecond + 1) * kSecond;
+    ASSERT_TRUE(fakes.wallTimers.runUntil(nextSecond + 200000));
+    ASSERT_EQ(fakes.wallTimers.fired.size(), fired + 2);
+    EXPECT_EQ(fakes.wallTimers.fired.back(), nextSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, ClockJumpTest,
+    ::testing::Values(JumpCase{"SetForwardAnHour", 3600 * kSecond + 120000, true, "11 00 02"},
+                      JumpCase{"SetBackAMinute", -60 * kSecond - 300000, true, "09 59 02"},
+                      JumpCase{"SetBackHalfASecond", -500000, true, "10 00 02"},
+                      JumpCase{"ResumeAfterThreeHours", 3 * 3600 * kSecond + 7 * kSecond, false, "13 00 09"}),
+    [](const ::testing::TestParamInfo<JumpCase> &row) { return std::string(row.param.name); });

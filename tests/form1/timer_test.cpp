@@ -340,21 +340,97 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CountdownStartTest,
                              return name;
                          });
 
-TEST_F(TimerTest, TheRunWakesJustAfterEachChangeOfTheFace)
+// The pump sleeps until the moment the run asks for, as the real one does; each reading must be
+// drawn once, none skipped (".00" included), within 2 ms of the moment it became the time to
+// show, and a countdown's alarm pass must come within 2 ms of the end tick.
+struct PacedRun {
+    const char *name;
+    int lengthSeconds; // 0 counts up
+    int64_t startTick;
+};
+
+class PacedRunTest : public TimerTest, public ::testing::WithParamInterface<PacedRun> {};
+
+namespace {
+// Hundredths on a timer face "MM SS hh", or -1.
+int FaceHundredths(const QString &face)
 {
-    // The shown hundredths change 5 ms into each 10 ms of t; the pump wakes 2 ms after that.
-    Form1 &f = timerMode();
-    fakes.ticks.now = 1000003;
-    pumpWith(10, [&](int) { f.Label7_Click(); });
-    f.Label6_Click();
-    EXPECT_EQ(fakes.pump.wakePhase, 0);
-    f.Label7_Click();
-    dial(f, 0, 0, 0, 1);
-    fakes.ticks.now = 2000008;
-    pumpWith(10, [&](int) { f.Label7_Click(); });
-    f.Label6_Click();
-    EXPECT_EQ(fakes.pump.wakePhase, 5);
+    const QStringList parts = face.split(' ');
+    bool ok[3] = {};
+    const int m = parts.value(0).toInt(&ok[0]), s = parts.value(1).toInt(&ok[1]),
+              h = parts.value(2).toInt(&ok[2]);
+    return ok[0] && ok[1] && ok[2] ? (m * 60 + s) * 100 + h : -1;
 }
+
+// When a reading is the one to show, to the millisecond, from how a face reads a time: counting
+// up, the hundredths round to the nearest and the seconds start on the whole second; counting
+// down, the whole second shows until the next is under way, and 99 as soon as a second begins.
+int64_t DueMs(int reading, bool countUp)
+{
+    const int64_t second = reading / 100 * 1000;
+    return countUp ? std::max<int64_t>(10 * reading - 5, second)
+                   : std::min<int64_t>(10 * reading + 5, second + 999);
+}
+} // namespace
+
+TEST_P(PacedRunTest, EachReadingIsDrawnOnceAndOnTime)
+{
+    const PacedRun c = GetParam();
+    const bool countUp = c.lengthSeconds == 0;
+    Form1 &f = timerMode();
+    dial(f, 0, 0, 0, c.lengthSeconds);
+    fakes.ticks.now = c.startTick;
+    fakes.pump.followWakes = true;
+    std::vector<std::pair<int64_t, QString>> passes; // tick and face as each pump saw them
+    fakes.pump.onPump = [&](int) {
+        passes.emplace_back(fakes.ticks.now, Face(f));
+        if (countUp && fakes.ticks.now - f.BaseTick >= 1030)
+            f.Label7_Click();
+    };
+    f.Label6_Click();
+    ASSERT_FALSE(passes.empty());
+
+    // A countdown's last pass is the one that runs out; it draws no new reading.
+    size_t drawing = passes.size();
+    if (!countUp) {
+        const int64_t runOut = passes.back().first;
+        EXPECT_GE(runOut - f.BaseTick, 1) << "the alarm came before the end";
+        EXPECT_LE(runOut - f.BaseTick, 2) << "the alarm came late";
+        EXPECT_EQ(passes.back().second, "00 00 00");
+        EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"end.wav", SND_ASYNC | SND_LOOP}));
+        --drawing;
+    }
+    const int first = countUp ? 0 : c.lengthSeconds * 100;
+    const int last = countUp ? FaceHundredths(passes[drawing - 1].second) : 0;
+    ASSERT_EQ(int(drawing), std::abs(last - first) + 1) << "readings skipped or drawn twice";
+    const int64_t base = countUp ? f.BaseTick : c.startTick + c.lengthSeconds * 1000;
+    for (size_t i = 0; i < drawing; ++i) {
+        const auto &[tick, face] = passes[i];
+        const int reading = countUp ? first + int(i) : first - int(i);
+        ASSERT_EQ(FaceHundredths(face), reading) << "pass " << i << " at tick " << tick;
+        const int64_t t = countUp ? tick - base : base - tick;
+        // The first reading is due at the start, whatever it rounds from.
+        const int64_t late = countUp ? t - DueMs(reading, true)
+                                     : std::min<int64_t>(DueMs(reading, false), c.lengthSeconds * 1000) - t;
+        EXPECT_LE(late, 2) << face.toStdString() << " drawn " << late << " ms after it was due";
+    }
+    if (countUp) {
+        EXPECT_GE(last, 102) << "the run did not cross a second";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PacedRunTest,
+                         ::testing::Values(PacedRun{"CountUpFromAWholeTick", 0, 1000000},
+                                           PacedRun{"CountUpFromTickEndingIn3", 0, 1000003},
+                                           PacedRun{"CountUpFromTickEndingIn7", 0, 1000007},
+                                           PacedRun{"CountUpFromTickEndingIn999", 0, 1000999},
+                                           PacedRun{"CountdownFromAWholeTick", 2, 1000000},
+                                           PacedRun{"CountdownFromTickEndingIn5", 2, 1000005},
+                                           PacedRun{"CountdownFromTickEndingIn8", 1, 2000008},
+                                           PacedRun{"CountdownFromTickEndingIn996", 1, 2000996}),
+                         [](const ::testing::TestParamInfo<PacedRun> &row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
 {

@@ -176,4 +176,27 @@ INSTANTIATE_TEST_SUITE_P(Times, HiDpiFaceTest,
                                  .toStdString();
                          });
 
+// A slot drawn straight onto the window carries the same device pixels as its repaint: the 1x
+// picture, each pixel a 2x2 block, at twice its place.
+TEST(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
+{
+    fake::Platform fakes;
+    fakes.time.now = {9, 15, 37};
+    Form1 &f = Form1::Instance();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Timer1->setEnabled(false);
+    QCoreApplication::processEvents();
+    fakes.windowSystem.acceptPuts = true;
+    f.DrawTimer(0, 42, 86); // from 09 15 37: all but Picture1; Picture2 and Picture5 lie partly under others
+    const QImage shot = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(fakes.windowSystem.puts.size(), 5u);
+    for (const fake::PutCall &put : fakes.windowSystem.puts) {
+        const QRect device(put.place, put.pixels.size());
+        SCOPED_TRACE(QString("put at %1,%2").arg(put.place.x()).arg(put.place.y()).toStdString());
+        EXPECT_EQ(put.place.x() % Scale + put.place.y() % Scale, 0);
+        EXPECT_EQ(put.pixels, shot.copy(device));
+    }
+}
+
 } // namespace

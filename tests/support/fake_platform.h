@@ -1,11 +1,11 @@
 #pragma once
-// Test doubles for the platform layer: a settable clock and tick counter, a scripted event pump,
-// a recording sound layer and topmost band, a fixed program location, an end that only records,
-// and a claim on the settings file that answers as told.
+// Test doubles for the platform layer: a settable clock with its wall-clock timers, a tick
+// counter, a scripted event pump, a recording sound layer, topmost band and window system, a fixed
+// program location, an end that only records, and a claim on the settings file that answers as told.
 #include "platform/platform.h"
 
+#include <QImage>
 #include <QString>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -15,19 +15,58 @@ struct Time {
     int h = 0, m = 0, s = 0;
 };
 
-// Hour, minute and second come from separate reads; a test can script what each read returns.
+// The time of day is `now`; the wall clock is `wallMicroseconds`. setWall() sets both at once,
+// reading the wall clock as local time in a zone at UTC. A test may have the time turn to
+// `turnsTo` right after the next reading, as if the clock moved on while the caller was working.
 class TimeOfDay final : public platform::TimeOfDay {
 public:
     Time now;
-    std::deque<int> scriptedReads;  // consumed one per read before `now` is used
-    int Hour() override { return next(now.h); }
-    int Minute() override { return next(now.m); }
-    int Second() override { return next(now.s); }
+    std::optional<Time> turnsTo;
+    int readings = 0;
     int64_t wallMicroseconds = 0;
+    platform::ClockReading Now() override;
     int64_t MicrosecondsSinceEpoch() override { return wallMicroseconds; }
+    void setWall(int64_t microsecondsSinceEpoch);
+};
+
+class WallClockTimer;
+
+// Wall-clock timers on the fake clock. Nothing fires by itself: a test moves the clock with
+// runUntil(), which fires each timer at the moment it asked for, or with setClock(), which, like a
+// clock set by hand, fires every armed timer at once.
+class WallClockTimers final : public platform::WallClockTimers {
+public:
+    explicit WallClockTimers(TimeOfDay *wallClock) : clock(wallClock) {}
+    std::unique_ptr<platform::WallClockTimer> Make(std::function<void()> onFire) override;
+    // Moves the clock forward to `microsecondsSinceEpoch`, firing timers on the way; false if a
+    // timer kept firing without the clock moving (a test must never hang).
+    bool runUntil(int64_t microsecondsSinceEpoch);
+    void setClock(int64_t microsecondsSinceEpoch);
+    // When each timer fired, by the fake wall clock.
+    std::vector<int64_t> fired;
 
 private:
-    int next(int fallback);
+    friend class WallClockTimer;
+    WallClockTimer *nextDue();
+    TimeOfDay *clock;
+    std::vector<WallClockTimer *> timers;
+};
+
+class WallClockTimer final : public platform::WallClockTimer {
+public:
+    WallClockTimer(WallClockTimers *timers, std::function<void()> handler)
+        : owner(timers), onFire(std::move(handler))
+    {
+    }
+    ~WallClockTimer() override;
+    void FireAt(int64_t microsecondsSinceEpoch) override { due = microsecondsSinceEpoch; }
+    void Cancel() override { due.reset(); }
+    std::optional<int64_t> due;
+    void fire();
+
+private:
+    WallClockTimers *owner;
+    std::function<void()> onFire;
 };
 
 class TickCounter final : public platform::TickCounter {
@@ -36,16 +75,22 @@ public:
     int64_t GetTickCount() override { return now; }
 };
 
-// Each DoEvents() runs the script: typically advance the tick counter and deliver some input.
+// Each DoEvents() runs the script: typically advance the tick counter and deliver some input. With
+// followWakes, it then moves the tick counter on to the moment the caller asked to wake at, as a
+// real pump would sleep. After maxPasses it fails the test and stops the run, so no test can hang.
 class EventPump final : public platform::EventPump {
 public:
+    explicit EventPump(TickCounter *tickCounter) : ticks(tickCounter) {}
     std::function<void(int pass)> onPump;
     int passes = 0;
-    // Far more than any test's run needs (a minute in 10 ms passes is 6000).
-    static constexpr int kGiveUpAfterPasses = 100000;
-    int wakePhase = -1;
+    bool followWakes = false;
+    int maxPasses = 100000;
+    std::optional<int64_t> wakeAt; // what the caller asked for last
     void DoEvents() override;
-    void SetWakePhase(int tickMod10) override { wakePhase = tickMod10; }
+    void WakeAt(int64_t tick) override { wakeAt = tick; }
+
+private:
+    TickCounter *ticks;
 };
 
 struct SoundCall {
@@ -66,7 +111,13 @@ public:
     bool SetWindowPos(QWidget *window, bool topmost) override;
 };
 
-// One screen of the offscreen platform's size; the window at the place the test gives.
+struct PutCall {
+    QPoint place;
+    QImage pixels;
+};
+
+// One screen of the offscreen platform's size; the window at the place the test gives. Pictures
+// put straight onto the window are recorded, and refused unless acceptPuts is set.
 class WindowSystem final : public platform::WindowSystem {
 public:
     std::vector<QWidget *> skipTaskbarCalls;
@@ -75,6 +126,8 @@ public:
     int flushes = 0;
     std::vector<QWidget *> activations;
     std::function<void()> destroyFromOutside; // what the window asked to be told; call it to destroy
+    bool acceptPuts = false;
+    std::vector<PutCall> puts;
     void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
     QList<QRect> Screens() override { return screens; }
@@ -83,6 +136,12 @@ public:
     void WhenDestroyedFromOutside(QWidget *, std::function<void()> then) override
     {
         destroyFromOutside = std::move(then);
+    }
+    bool PutImage(QWidget *, QPoint devicePlace, const QImage &pixels) override
+    {
+        if (acceptPuts)
+            puts.push_back({devicePlace, pixels.copy()});
+        return acceptPuts;
     }
 };
 
@@ -119,8 +178,9 @@ public:
 // All doubles at once, installed on construction, with a fresh Form1 and fresh settings globals.
 struct Platform {
     TimeOfDay time;
+    WallClockTimers wallTimers{&time};
     TickCounter ticks;
-    EventPump pump;
+    EventPump pump{&ticks};
     Sound sound;
     TopmostBand topmost;
     WindowSystem windowSystem;

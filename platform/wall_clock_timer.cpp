@@ -1,0 +1,103 @@
+#include "platform/real_platform.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstdint>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// A timerfd on CLOCK_REALTIME with an absolute expiry: the kernel ends the wait when the wall
+// clock reaches the moment, and TFD_TIMER_CANCEL_ON_SET ends it early when the clock is set or
+// jumps on resume. The event loop watches the descriptor, so a waiting timer costs no wakeup.
+class TimerFdWallClockTimer final : public WallClockTimer {
+public:
+    explicit TimerFdWallClockTimer(std::function<void()> handler) : onFire(std::move(handler))
+    {
+        fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0) {
+            fallback.setSingleShot(true);
+            fallback.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&fallback, &QTimer::timeout, [this] { this->onFire(); });
+            return;
+        }
+        notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { take(); });
+    }
+
+    ~TimerFdWallClockTimer() override
+    {
+        notifier.reset();
+        if (fd >= 0)
+            close(fd);
+    }
+
+    void FireAt(int64_t microsecondsSinceEpoch) override
+    {
+        if (fd < 0) {
+            fallBackTo(microsecondsSinceEpoch);
+            return;
+        }
+        // An expiry of zero would disarm the timer instead: a moment long past fires at once.
+        const int64_t us = std::max<int64_t>(microsecondsSinceEpoch, 1);
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = time_t(us / 1000000);
+        expiry.it_value.tv_nsec = long(us % 1000000) * 1000;
+        timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr);
+    }
+
+    void Cancel() override
+    {
+        if (fd < 0) {
+            fallback.stop();
+            return;
+        }
+        const itimerspec disarmed{};
+        timerfd_settime(fd, 0, &disarmed, nullptr);
+    }
+
+private:
+    // One read per wakeup: 8 bytes when the moment came, ECANCELED when the clock was set.
+    void take()
+    {
+        uint64_t expirations = 0;
+        const ssize_t got = read(fd, &expirations, sizeof expirations);
+        if (got < 0 && errno != ECANCELED)
+            return; // nothing there after all
+        onFire();
+    }
+
+    // Without timerfd, a wait on the monotonic clock: right unless the clock is set meanwhile.
+    void fallBackTo(int64_t microsecondsSinceEpoch)
+    {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const int64_t left = microsecondsSinceEpoch - (int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+        fallback.start(int(std::max<int64_t>(0, (left + 999) / 1000)));
+    }
+
+    std::function<void()> onFire;
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QTimer fallback;
+};
+
+class TimerFdWallClockTimers final : public WallClockTimers {
+public:
+    std::unique_ptr<WallClockTimer> Make(std::function<void()> onFire) override
+    {
+        return std::make_unique<TimerFdWallClockTimer>(std::move(onFire));
+    }
+};
+
+} // namespace
+
+WallClockTimers *makeTimerFdWallClockTimers()
+{
+    return new TimerFdWallClockTimers;
+}
+
+} // namespace platform
