@@ -2,6 +2,7 @@
 // The window's controls: small widgets whose properties read like the window's design.
 // Every visible control keeps the mouse events inside it, so the window sees only its background.
 #include <QHash>
+#include <QMetaMethod>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
@@ -41,6 +42,7 @@ public:
     uint32_t ForeColor() const { return foreColor; }
     void setForeColor(uint32_t colour);
     void Refresh();  // repaint at once
+    bool Clickable() const { return isSignalConnected(QMetaMethod::fromSignal(&Label::Click)); }
 
 signals:
     void Click();

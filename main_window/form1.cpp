@@ -1,6 +1,7 @@
 #include "main_window/form1.h"
 
 #include "assets/pictures.h"
+#include "main_window/accessibility.h"
 #include "main_window/form2.h"
 #include "main_window/vb_units.h"
 #include "platform/fonts.h"
@@ -46,6 +47,7 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Cus
     setMouseTracking(true);  // the alarm is acknowledged by a move without a button held
     createControls();
     connectHandlers();
+    InstallAccessibility(*this);
 }
 
 // Created back to front, so that each control lies in front of those before it; picture boxes

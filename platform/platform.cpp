@@ -17,6 +17,7 @@ Services &realServices()
     s->profile = makeIniProfile();
     s->topmost = makeX11TopmostBand();
     s->windowSystem = makeX11WindowSystem();
+    s->notifier = makeDBusNotifier();
     s->location = makeProcessLocation();
     s->programEnd = makeImmediateEnd();
     return *s;
@@ -44,6 +45,7 @@ void install(const Services &replacement)
     take(s.profile, replacement.profile);
     take(s.topmost, replacement.topmost);
     take(s.windowSystem, replacement.windowSystem);
+    take(s.notifier, replacement.notifier);
     take(s.location, replacement.location);
     take(s.programEnd, replacement.programEnd);
 }

@@ -25,6 +25,7 @@ void Form1::Form_KeyDown(int, int)
 {
     if (Running)
         return;
+    WithdrawAlarmNotice();
     if (Picture6->Visible())
         platform::sound().sndPlaySoundA("end.wav", platform::SND_SYNC);
     Picture6->setVisible(false);
@@ -38,6 +39,7 @@ void Form1::AcknowledgeAlarm()
 {
     if (!TimerMode || Running)
         return;
+    WithdrawAlarmNotice();
     if (Picture6->Visible())
         platform::sound().sndPlaySoundA("end.wav", platform::SND_SYNC);
     Picture6->setVisible(false);

@@ -404,15 +404,16 @@ Ini AppDir::readIni() const
     return ini;
 }
 
-std::unique_ptr<Clock> AppDir::launch(Audio audio)
+std::unique_ptr<Clock> AppDir::launch(Audio audio, const EnvEdit &edit)
 {
-    return std::make_unique<Clock>(*this, audio);
+    return std::make_unique<Clock>(*this, audio, edit);
 }
 
-Clock::Clock(const AppDir &dir, Audio audio)
+Clock::Clock(const AppDir &dir, Audio audio, const EnvEdit &edit)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM"); // the program picks xcb itself
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
     env.insert("XDG_RUNTIME_DIR", dir.path());
     if (audio == Audio::Disk) {
         env.insert("SDL_AUDIODRIVER", "disk");
@@ -420,6 +421,8 @@ Clock::Clock(const AppDir &dir, Audio audio)
     } else {
         env.insert("SDL_AUDIODRIVER", "dummy");
     }
+    if (edit)
+        edit(env);
     process_.setProcessEnvironment(env);
     process_.setWorkingDirectory(dir.path());
     process_.setProcessChannelMode(QProcess::MergedChannels);

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,10 @@ enum class Audio { Dummy, Disk };
 
 class Clock;
 
+// Changes the environment a copy starts in. By default it has no session bus, so that no test
+// talks to the desktop's; a test that wants one gives its own.
+using EnvEdit = std::function<void(QProcessEnvironment &)>;
+
 // A temporary folder holding a copy of the program and, when the build has them, its sounds.
 class AppDir {
 public:
@@ -101,7 +106,7 @@ public:
     Ini readIni() const;
     QByteArray iniBytes() const;
     // Starts the copy and waits for its window; check Clock::window() for success.
-    std::unique_ptr<Clock> launch(Audio audio = Audio::Dummy);
+    std::unique_ptr<Clock> launch(Audio audio = Audio::Dummy, const EnvEdit &edit = {});
 
 private:
     QTemporaryDir dir_;
@@ -112,7 +117,7 @@ private:
 // One running instance of the program.
 class Clock {
 public:
-    Clock(const AppDir &dir, Audio audio);
+    Clock(const AppDir &dir, Audio audio, const EnvEdit &edit = {});
     ~Clock();
     Clock(const Clock &) = delete;
     Clock &operator=(const Clock &) = delete;

@@ -1,8 +1,10 @@
 #pragma once
 // Test doubles for the platform layer: a settable clock and tick counter, a scripted event pump,
-// a recording sound layer and topmost band, a fixed program location, an end that only records.
+// a recording sound layer, topmost band, window system and notifier, a fixed program location, an
+// end that only records.
 #include "platform/platform.h"
 
+#include <QImage>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -70,10 +72,27 @@ public:
     std::optional<QPoint> place;
     QList<QRect> screens{QRect(0, 0, 800, 600)};
     int flushes = 0;
+    std::vector<bool> attentionCalls;  // true: asked for, false: withdrawn
     void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
     QList<QRect> Screens() override { return screens; }
     void Flush() override { ++flushes; }
+    void DemandAttention(QWidget *, bool on) override { attentionCalls.push_back(on); }
+};
+
+// Records each call; a test takes the notification's action by calling `acknowledge`.
+class Notifier final : public platform::Notifier {
+public:
+    struct Call {
+        bool started;    // AlarmStarted, or AlarmEnded
+        QString length;  // of a start
+        bool operator==(const Call &) const = default;
+    };
+    std::vector<Call> calls;
+    QImage icon;
+    std::function<void()> acknowledge;  // the action of the latest start
+    void AlarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction) override;
+    void AlarmEnded() override { calls.push_back({false, {}}); }
 };
 
 class ProgramLocation final : public platform::ProgramLocation {
@@ -100,6 +119,7 @@ struct Platform {
     Sound sound;
     TopmostBand topmost;
     WindowSystem windowSystem;
+    Notifier notifier;
     ProgramLocation location;
     ProgramEnd end;
     Platform();
