@@ -21,13 +21,15 @@ QChar DigitShown(const QImage &picture)
     return '?';
 }
 
-template <typename Slot>
-QString PairShown(const Slot *tens, const Slot *ones)
+template <typename Slot> QString PairShown(const Slot *tens, const Slot *ones)
 {
     return QString(DigitShown(tens->Picture())) + DigitShown(ones->Picture());
 }
 
-QRect OnScreen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+QRect OnScreen(const QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
 
 // The face is no widget of its own but six digit slots and their colons: an interface without an object.
 class FaceAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
@@ -50,9 +52,12 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name:
-        case QAccessible::Value: return FaceReading(*form);
-        case QAccessible::Description: return FaceDescription(*form);
-        default: return {};
+        case QAccessible::Value:
+            return FaceReading(*form);
+        case QAccessible::Description:
+            return FaceDescription(*form);
+        default:
+            return {};
         }
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -129,7 +134,8 @@ public:
         Label *l = label();
         if (actionName != pressAction() || !l->Clickable() || !l->isVisible())
             return;
-        QMetaObject::invokeMethod(l, [l] { emit l->Click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            l, [l] { emit l->Click(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -208,7 +214,7 @@ public:
             look.stop();
             return;
         }
-        said = FaceReading(form);  // a listener that arrives reads the face itself
+        said = FaceReading(form); // a listener that arrives reads the face itself
         saidDescription = FaceDescription(form);
         look.start();
     }
@@ -248,7 +254,7 @@ private:
     QString saidDescription;
 };
 
-}  // namespace
+} // namespace
 
 void InstallAccessibility(Form1 &form)
 {

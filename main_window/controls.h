@@ -2,8 +2,8 @@
 // The window's controls: small widgets whose properties read like the window's design.
 // Every visible control keeps the mouse events inside it, so the window sees only its background.
 #include <QHash>
-#include <QMetaMethod>
 #include <QImage>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>

@@ -102,7 +102,8 @@ public:
     virtual ~Notifier() = default;
     // A countdown of `length` ("MM:SS") has run out. `acknowledge` runs, from the event loop, when the
     // user takes the notification's action, unless AlarmEnded came first.
-    virtual void AlarmStarted(const QString &length, const QImage &icon, std::function<void()> acknowledge) = 0;
+    virtual void AlarmStarted(const QString &length, const QImage &icon,
+                              std::function<void()> acknowledge) = 0;
     // The alarm is over, whichever way: the notification goes, also if it has not been shown yet.
     // Cheap when there is none.
     virtual void AlarmEnded() = 0;

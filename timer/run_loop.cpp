@@ -73,7 +73,7 @@ void Form1::Label6_Click()
     Running = true;
     BaseTick = platform::tickCounter().GetTickCount();
     platform::sound().sndPlaySoundA("start.wav", platform::SND_ASYNC);
-    WithdrawAlarmNotice();  // the start sound has ended an alarm still ringing
+    WithdrawAlarmNotice(); // the start sound has ended an alarm still ringing
     Label6->setVisible(false);
     Label7->setVisible(true);
     Label7->setCaption("STOP");

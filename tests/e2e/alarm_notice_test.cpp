@@ -149,7 +149,8 @@ bool AlarmThenOneMoreEnd(const Pcm &stream, const Pcm &start, const Pcm &end)
 {
     for (const Part loop : {Part::Cut, Part::Whole, Part::Looped}) {
         const std::vector<soundtest::Segment> alarm{{loop, &end}, {Part::Whole, &end}};
-        const std::vector<soundtest::Segment> afterStart{{Part::Whole, &start}, {loop, &end}, {Part::Whole, &end}};
+        const std::vector<soundtest::Segment> afterStart{
+            {Part::Whole, &start}, {loop, &end}, {Part::Whole, &end}};
         if (soundtest::streamIs(stream, alarm) || soundtest::streamIs(stream, afterStart))
             return true;
     }
@@ -168,7 +169,8 @@ bool MoveOverBackground(const Clock &clock)
 {
     const auto g = clock.geometry();
     const QPoint at = g.value_or(QRect()).topLeft() + layout::BackgroundWedge;
-    return g && Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}).ok();
+    return g &&
+           Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}).ok();
 }
 
 QString ActiveWindow()
@@ -224,7 +226,8 @@ TEST_F(AlarmNotice, RunOutNotifiesOnceAndItsActionAcknowledges)
     ASSERT_EQ(actions.size(), 2) << "one action: its key and its label";
     EXPECT_FALSE(actions[1].toString().isEmpty());
     const QJsonObject hints = (*notify)["hints"].toObject();
-    EXPECT_TRUE(hints["image-data"].toString().startsWith("32x32 stride 128 alpha 1 bits 8 channels 4 bytes 4096"))
+    EXPECT_TRUE(
+        hints["image-data"].toString().startsWith("32x32 stride 128 alpha 1 bits 8 channels 4 bytes 4096"))
         << hints["image-data"].toString().toStdString();
     EXPECT_EQ(hints["desktop-entry"].toString(), "kiro-clock");
 
@@ -239,9 +242,9 @@ TEST_F(AlarmNotice, RunOutNotifiesOnceAndItsActionAcknowledges)
     ASSERT_TRUE(FileSettles(dir.audioPath(), 600, 6000)) << "the sound goes on after the action";
     const Pcm stream = soundtest::readRawS16(dir.audioPath());
     EXPECT_TRUE(AlarmThenOneMoreEnd(stream, start, end)) << DescribeStream(stream, end);
-    EXPECT_TRUE(service.waitFor("CloseNotification", 3000,
-                                [&](const QJsonObject &c) { return c["id"].toInt() == id; }))
-        << "the acknowledged alarm's notification stayed";
+    EXPECT_TRUE(service.waitFor("CloseNotification", 3000, [&](const QJsonObject &c) {
+        return c["id"].toInt() == id;
+    })) << "the acknowledged alarm's notification stayed";
     EXPECT_EQ(service.calls("Notify").size(), 1);
     EXPECT_TRUE(clock->log().trimmed().isEmpty()) << clock->log().toStdString();
 }
@@ -252,7 +255,10 @@ struct Ending {
     std::function<bool(Clock &)> end;
 };
 
-void PrintTo(const Ending &e, std::ostream *os) { *os << e.name; }
+void PrintTo(const Ending &e, std::ostream *os)
+{
+    *os << e.name;
+}
 
 class AlarmEnding : public AlarmNotice, public ::testing::WithParamInterface<Ending> {};
 
@@ -348,21 +354,23 @@ TEST_F(AlarmNotice, AnInactiveWindowAsksForAttentionUntilAMoveAcknowledges)
     e2e::Run("xdotool", {"windowactivate", "--sync", otherWindow}, 3000);
     ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == otherWindow; }, 3000, 50))
         << "xlogo did not take the focus";
-    EXPECT_FALSE(clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION")) << "asked before the run-out";
+    EXPECT_FALSE(clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"))
+        << "asked before the run-out";
 
     ASSERT_TRUE(WaitForRunOut(*clock, 3));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"); }, 3000, 50))
+    EXPECT_TRUE(
+        WaitUntil([&] { return clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"); }, 3000, 50))
         << "no request for attention: " << clock->netWmState().join(' ').toStdString();
 
     // A move over the background acknowledges in timer mode and leaves the focus where it was.
     ASSERT_TRUE(MoveOverBackground(*clock));
     QImage shot;
     EXPECT_TRUE(WaitForShot(*clock, Acknowledged, 4000, &shot)) << Describe(shot);
-    EXPECT_TRUE(WaitUntil(
-        [&] { return !clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"); }, 3000, 50))
+    EXPECT_TRUE(
+        WaitUntil([&] { return !clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"); }, 3000, 50))
         << "the request stayed after the acknowledgement";
-    EXPECT_EQ(ActiveWindow(), otherWindow) << "the clock took the focus: the request was not ours to withdraw";
+    EXPECT_EQ(ActiveWindow(), otherWindow)
+        << "the clock took the focus: the request was not ours to withdraw";
     EXPECT_TRUE(clock->netWmState().contains("_NET_WM_STATE_SKIP_TASKBAR")) << "the other states went too";
     other.kill();
     other.waitForFinished(3000);

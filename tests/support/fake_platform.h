@@ -72,7 +72,7 @@ public:
     std::optional<QPoint> place;
     QList<QRect> screens{QRect(0, 0, 800, 600)};
     int flushes = 0;
-    std::vector<bool> attentionCalls;  // true: asked for, false: withdrawn
+    std::vector<bool> attentionCalls; // true: asked for, false: withdrawn
     void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
     QList<QRect> Screens() override { return screens; }
@@ -84,13 +84,13 @@ public:
 class Notifier final : public platform::Notifier {
 public:
     struct Call {
-        bool started;    // AlarmStarted, or AlarmEnded
-        QString length;  // of a start
+        bool started;   // AlarmStarted, or AlarmEnded
+        QString length; // of a start
         bool operator==(const Call &) const = default;
     };
     std::vector<Call> calls;
     QImage icon;
-    std::function<void()> acknowledge;  // the action of the latest start
+    std::function<void()> acknowledge; // the action of the latest start
     void AlarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction) override;
     void AlarmEnded() override { calls.push_back({false, {}}); }
 };

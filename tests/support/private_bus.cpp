@@ -6,7 +6,8 @@
 namespace {
 
 // Anyone on the bus may own any name and call anything; no service is started on demand.
-const char *const kConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+const char *const kConfig =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -20,7 +21,7 @@ const char *const kConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D
 </busconfig>
 )";
 
-}  // namespace
+} // namespace
 
 bool WaitForLine(QProcess &process, const QString &line, int timeoutMs)
 {

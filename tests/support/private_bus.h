@@ -14,7 +14,7 @@ public:
 
     bool ok() const { return !address_.isEmpty(); }
     QString error() const { return error_; }
-    QString address() const { return address_; }  // for DBUS_SESSION_BUS_ADDRESS
+    QString address() const { return address_; } // for DBUS_SESSION_BUS_ADDRESS
     QString folder() const { return dir_.path(); }
 
     // Starts `program` with this bus as its session bus and waits (at most timeoutMs) for it to print
