@@ -127,8 +127,8 @@ public:
         return label()->Clickable() ? QStringList{pressAction()} : QStringList{};
     }
 
-    // Queued, as a mouse click is: START runs the whole count inside its handler, and the caller
-    // (an assistive technology waiting on the bus) must have its answer now.
+    // Queued, as a mouse click is: START runs the whole count inside its handler, which must not
+    // run inside the caller's request.
     void doAction(const QString &actionName) override
     {
         Label *l = label();

@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFileInfo>
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -13,14 +12,6 @@
 namespace {
 
 constexpr int kSkipped = 77;
-
-QString BusLauncher()
-{
-    for (const char *path : {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"})
-        if (QFileInfo(path).isExecutable())
-            return path;
-    return {};
-}
 
 } // namespace
 
@@ -30,23 +21,12 @@ int main(int argc, char **argv)
         std::printf("SKIP: the accessibility tests need an X display (DISPLAY is not set)\n");
         return kSkipped;
     }
-    const QString launcherPath = BusLauncher();
-    if (launcherPath.isEmpty()) {
-        std::fprintf(stderr, "at-spi-bus-launcher not found (package at-spi2-core)\n");
-        return 1;
-    }
     PrivateBus bus;
-    if (!bus.ok()) {
+    QProcess launcher;
+    if (!bus.ok() || !bus.startAccessibilityBus(launcher)) {
         std::fprintf(stderr, "%s\n", qPrintable(bus.error()));
         return 1;
     }
-    QProcess launcher;
-    launcher.setStandardOutputFile(QProcess::nullDevice());
-    launcher.setStandardErrorFile(QProcess::nullDevice());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    launcher.setProcessEnvironment(env);
-    launcher.start(launcherPath, {});
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
@@ -62,8 +42,6 @@ int main(int argc, char **argv)
             status = RUN_ALL_TESTS();
         }
     }
-    launcher.terminate();
-    if (!launcher.waitForFinished(3000))
-        launcher.kill();
+    StopProcess(launcher);
     return status;
 }

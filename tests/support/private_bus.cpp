@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,6 +23,8 @@ const char *const kConfig =
 )";
 
 } // namespace
+
+void StopProcess(QProcess &process);
 
 bool WaitForLine(QProcess &process, const QString &line, int timeoutMs)
 {
@@ -70,13 +73,7 @@ PrivateBus::PrivateBus()
 
 PrivateBus::~PrivateBus()
 {
-    if (daemon_.state() == QProcess::NotRunning)
-        return;
-    daemon_.terminate();
-    if (!daemon_.waitForFinished(3000)) {
-        daemon_.kill();
-        daemon_.waitForFinished(3000);
-    }
+    StopProcess(daemon_);
 }
 
 bool PrivateBus::startService(QProcess &process, const QString &program, const QStringList &args,
@@ -96,4 +93,39 @@ bool PrivateBus::startService(QProcess &process, const QString &program, const Q
         return false;
     }
     return true;
+}
+
+bool PrivateBus::startAccessibilityBus(QProcess &launcher)
+{
+    QString program;
+    for (const char *path : {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"})
+        if (QFileInfo(path).isExecutable())
+            program = path;
+    if (program.isEmpty()) {
+        error_ = "at-spi-bus-launcher not found (package at-spi2-core)";
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    env.insert("XDG_RUNTIME_DIR", dir_.path());
+    launcher.setProcessEnvironment(env);
+    launcher.setStandardOutputFile(QProcess::nullDevice());
+    launcher.setStandardErrorFile(QProcess::nullDevice());
+    launcher.start(program, {});
+    if (!launcher.waitForStarted(5000)) {
+        error_ = "cannot start " + program;
+        return false;
+    }
+    return true;
+}
+
+void StopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
 }

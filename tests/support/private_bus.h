@@ -21,6 +21,9 @@ public:
     // the line `readyLine`; false, with error() set, if it does not.
     bool startService(QProcess &process, const QString &program, const QStringList &args,
                       const QString &readyLine, int timeoutMs = 10000);
+    // Starts the accessibility bus launcher (at-spi2-core) on this bus, its own bus's socket in this
+    // bus's folder; it owns org.a11y.Bus a moment later. False, with error() set, if it cannot start.
+    bool startAccessibilityBus(QProcess &launcher);
 
 private:
     QTemporaryDir dir_;
@@ -31,3 +34,5 @@ private:
 
 // Waits for a line on the process's standard output; false when none came in time.
 bool WaitForLine(QProcess &process, const QString &line, int timeoutMs);
+// Terminates the process, and kills it if it does not end within 3 s.
+void StopProcess(QProcess &process);
