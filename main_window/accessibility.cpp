@@ -112,9 +112,11 @@ private:
 // which does nothing, is a text.
 class LabelAccessible final : public QAccessibleWidget {
 public:
-    explicit LabelAccessible(Label *label)
-        : QAccessibleWidget(label, label->Clickable() ? QAccessible::Button : QAccessible::StaticText)
+    explicit LabelAccessible(Label *label) : QAccessibleWidget(label) {}
+
+    QAccessible::Role role() const override
     {
+        return label()->Clickable() ? QAccessible::Button : QAccessible::StaticText;
     }
 
     QString text(QAccessible::Text t) const override
@@ -256,13 +258,17 @@ private:
 
 } // namespace
 
-void InstallAccessibility(Form1 &form)
+void InstallAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
         return true;
     }();
     (void)installed;
+}
+
+void AnnounceFaceChanges(Form1 &form)
+{
     new FaceAnnouncer(form);
 }
 

@@ -7,9 +7,11 @@
 class Form1;
 class Label;
 
-// Hooks the window up: installs the interface factory (once per process) and the face's announcer,
-// which tells a listener of a changed reading at most once a second.
-void InstallAccessibility(Form1 &form);
+// Installs the factory of the window's interfaces, once per process: before the first control
+// exists, so that none is given Qt's plain interface.
+void InstallAccessibility();
+// Starts telling a listener of each change of the form's face, at most once a second.
+void AnnounceFaceChanges(Form1 &form);
 
 // A label's caption changed: a listening assistive technology hears of its new name.
 void CaptionChanged(Label *label);

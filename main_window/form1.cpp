@@ -39,6 +39,7 @@ void Form1::ForgetInstance()
 
 Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint)
 {
+    InstallAccessibility();
     setWindowTitle("KIRO-CLOCK");
     setWindowIcon(QIcon(QPixmap::fromImage(assets::IconPicture())));
     setFixedSize(204, 104);
@@ -47,7 +48,7 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Cus
     setMouseTracking(true);  // the alarm is acknowledged by a move without a button held
     createControls();
     connectHandlers();
-    InstallAccessibility(*this);
+    AnnounceFaceChanges(*this);
 }
 
 // Created back to front, so that each control lies in front of those before it; picture boxes
