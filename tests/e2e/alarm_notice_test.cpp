@@ -147,7 +147,8 @@ bool FileSettles(const QString &path, int quietMs, int timeoutMs)
 // end, then nothing but silence. A device still open from START may hold start.wav before it.
 bool AlarmThenOneMoreEnd(const Pcm &stream, const Pcm &start, const Pcm &end)
 {
-    for (const Part loop : {Part::Cut, Part::Whole, Part::Looped}) {
+    // A cut loop is the slowest to rule out, so it comes last.
+    for (const Part loop : {Part::Looped, Part::Whole, Part::Cut}) {
         const std::vector<soundtest::Segment> alarm{{loop, &end}, {Part::Whole, &end}};
         const std::vector<soundtest::Segment> afterStart{
             {Part::Whole, &start}, {loop, &end}, {Part::Whole, &end}};

@@ -23,13 +23,14 @@ public:
     {
         Form1 &f = form();
         f.Label5_Click();
-        const int presses[] = {mm / 10, mm % 10, ss / 10, ss % 10};
-        void (Form1::*const digits[])(int, int, float,
-                                      float) = {&Form1::Picture1_MouseDown, &Form1::Picture2_MouseDown,
-                                                &Form1::Picture4_MouseDown, &Form1::Picture5_MouseDown};
-        for (int i = 0; i < 4; ++i)
-            for (int n = 0; n < presses[i]; ++n)
-                (f.*digits[i])(1, 0, 0, 0);
+        for (int n = 0; n < mm / 10; ++n)
+            f.Picture1_MouseDown(1, 0, 0, 0);
+        for (int n = 0; n < mm % 10; ++n)
+            f.Picture2_MouseDown(1, 0, 0, 0);
+        for (int n = 0; n < ss / 10; ++n)
+            f.Picture4_MouseDown(1, 0, 0, 0);
+        for (int n = 0; n < ss % 10; ++n)
+            f.Picture5_MouseDown(1, 0, 0, 0);
         return f;
     }
 
