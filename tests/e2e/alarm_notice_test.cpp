@@ -315,12 +315,23 @@ TEST_F(AlarmNotice, AServiceThatNeverAnswersHoldsNothingUp)
     EXPECT_TRUE(clock->log().trimmed().isEmpty()) << clock->log().toStdString();
 }
 
-TEST_F(AlarmNotice, WithoutAnyBusItRunsOutAndPrintsNothing)
+// Where no notification can go, the alarm is as it always was, and nothing is printed.
+enum class Session { NoBus, BusWithoutService };
+
+void PrintTo(Session s, std::ostream *os)
+{
+    *os << (s == Session::NoBus ? "NoBus" : "BusWithoutService");
+}
+
+class Unnotified : public AlarmNotice, public ::testing::WithParamInterface<Session> {};
+
+TEST_P(Unnotified, RunsOutAndIsAcknowledgedAsBefore)
 {
     ASSERT_FALSE(end.empty()) << "end.wav was not built";
-    const auto clock = dir.launch(Audio::Disk, [](QProcessEnvironment &env) {
+    const EnvEdit noBus = [](QProcessEnvironment &env) {
         env.remove("DBUS_SESSION_BUS_ADDRESS"); // and XDG_RUNTIME_DIR, the app folder, has no bus socket
-    });
+    };
+    const auto clock = dir.launch(Audio::Disk, GetParam() == Session::NoBus ? noBus : onBus());
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     ASSERT_TRUE(StartCountdown(*clock, 2));
     ASSERT_TRUE(WaitForRunOut(*clock, 2));
@@ -334,6 +345,11 @@ TEST_F(AlarmNotice, WithoutAnyBusItRunsOutAndPrintsNothing)
     EXPECT_TRUE(AlarmThenOneMoreEnd(stream, start, end)) << DescribeStream(stream, end);
     EXPECT_TRUE(clock->log().trimmed().isEmpty()) << clock->log().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Unnotified, ::testing::Values(Session::NoBus, Session::BusWithoutService),
+                         [](const auto &info) {
+                             return std::string(info.param == Session::NoBus ? "NoBus" : "BusWithoutService");
+                         });
 
 TEST_F(AlarmNotice, AnInactiveWindowAsksForAttentionUntilAMoveAcknowledges)
 {
