@@ -46,7 +46,7 @@ build() {
   echo "[bench] building: Release in build-bench, ASan+UBSan in build-bench-asan (log: $OUT/build.log)" >&2
   {
     cmake -S "$ROOT" -B "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build "$ROOT/build-bench" -j "$JOBS" --target kiro-clock kiro_sounds &&
+    cmake --build "$ROOT/build-bench" -j "$JOBS" --target kiro-clock kiro_sounds kiro-test-notifications &&
     cmake -S "$BENCH" -B "$ROOT/build-bench/bench-tools" -DCMAKE_BUILD_TYPE=Release \
       -DKIRO_ASSETS_LIBRARY="$ROOT/build-bench/libkiro_assets.a" &&
     cmake --build "$ROOT/build-bench/bench-tools" -j "$JOBS" &&
@@ -58,6 +58,7 @@ build() {
   BIN=$ROOT/build-bench/kiro-clock
   SOUNDS=$ROOT/build-bench
   TOOLS=$ROOT/build-bench/bench-tools
+  NOTIFY_SERVICE=$ROOT/build-bench/tests/notify/kiro-test-notifications
   ASAN_BIN=$ROOT/build-bench-asan/kiro-clock
 }
 
@@ -76,7 +77,7 @@ trap 'rm -rf "$RUN_TMP"' EXIT
 RESULTS=$OUT/results.txt
 : > "$RESULTS"
 echo "[bench] $MODE run under a private Xvfb with openbox (raw data: $OUT)" >&2
-MODE=$MODE BIN=$BIN SOUNDS=$SOUNDS ASAN_BIN=$ASAN_BIN BENCH_X=$TOOLS/kiro-bench-x BENCH_FACE=$TOOLS/kiro-bench-face \
+MODE=$MODE BIN=$BIN SOUNDS=$SOUNDS ASAN_BIN=$ASAN_BIN NOTIFY_SERVICE=${NOTIFY_SERVICE:-} BENCH_X=$TOOLS/kiro-bench-x BENCH_FACE=$TOOLS/kiro-bench-face \
   BENCH_FLOOR=$TOOLS/kiro-bench-floor BENCH_QT=$TOOLS/kiro-bench-qt \
   RAW=$OUT/raw RESULTS=$RESULTS RUN_TMP=$RUN_TMP \
   bash "$ROOT/tools/with-xvfb.sh" bash "$BENCH/session.sh" 2> >(tee "$OUT/session.log" >&2)
@@ -178,6 +179,15 @@ if [ -n "$(get clock.ours.hwm_kb)" ]; then
   num "$rh" && [ "$rh" -gt "$hwm" ] && hwm=$rh
   row "peak RSS (VmHWM)" "$(mb "$hwm")" "minimal Qt window $(mb "$(get qt.hwm_kb)"); xclock $(mb "$(get clock.peer.hwm_kb)")" \
     "$(ratio "$hwm" "$(get qt.hwm_kb)") of Qt" "reported (by mapping: raw/rss.*)" "-"
+fi
+if [ -n "$(get alarm_hung.preset)" ]; then
+  if num "$(get alarm_hung.late)"; then
+    cell="$(get alarm_hung.late) ms +- $(get alarm_hung.tick_pm_ms) (Notify calls held: $(get alarm_hung.notify_calls)); face showed the end at $(get alarm_hung.face_late) ms"
+  else
+    cell="no end.wav bytes seen (preset face $(get alarm_hung.preset))"
+  fi
+  row "the same, notification service that never answers" "$cell" "n/a" "-" "as without" \
+    "$(verdict "$(get alarm_hung.late)" 15)"
 fi
 if [ -n "$(get rnd.alive)" ]; then
   ok=met

@@ -7,6 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
 : "${MODE:?}" "${BIN:?}" "${SOUNDS:?}" "${BENCH_X:?}" "${BENCH_FACE:?}" "${RAW:?}" "${RESULTS:?}" "${RUN_TMP:?}"
+# Optional: NOTIFY_SERVICE, the tests' notification service (without it one row is left out).
 mkdir -p "$RUN_TMP/xdg" && chmod 700 "$RUN_TMP/xdg"
 trap stop_started EXIT
 
@@ -161,10 +162,11 @@ face_run down 4  # 00:40
 # flushed, so that later moment is printed too. If the device stayed open instead, the end.wav
 # bytes are found by content after the silence.
 log "alarm lateness, a 00:05 countdown"
+# alarm [VAR=value...]: the program starts with the extra variables.
 alarm() {
   local dir audio b0 b1 n
   dir=$(new_appdir "$BIN" "$SOUNDS"); audio="$dir/audio.raw"
-  launch_ours "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" || return 1
+  launch_ours "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$@" || return 1
   sleep 1
   # shellcheck disable=SC2086
   click "$WIN" $P_TM; sleep 0.3
@@ -222,6 +224,33 @@ alarm() {
   [ -n "$end_face" ] && result alarm.face_late "$(ms_after_tick "$end_face")"
 }
 alarm
+
+# The same on a session bus of our own whose notification service takes the Notify call and never
+# answers: the alarm must come no later. Its results go under alarm_hung, its raw files likewise.
+hung_alarm() {
+  [ -x "${NOTIFY_SERVICE:-}" ] || { log "no test notification service built: row left out"; return 0; }
+  local addr bus service results=$RESULTS f n
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$RUN_TMP/bus.addr" 4>"$RUN_TMP/bus.pid" \
+    2>/dev/null || { log "dbus-daemon did not start: row left out"; return 0; }
+  addr=$(head -1 "$RUN_TMP/bus.addr"); bus=$(head -1 "$RUN_TMP/bus.pid")
+  DBUS_SESSION_BUS_ADDRESS=$addr "$NOTIFY_SERVICE" "$RAW/alarm_hung.notifications" --never-answer \
+    > "$RUN_TMP/service.out" &
+  service=$!
+  for n in $(seq 100); do grep -q ready "$RUN_TMP/service.out" && break; sleep 0.05; done
+  for f in damage audio.raw; do [ -f "$RAW/alarm.$f" ] && mv "$RAW/alarm.$f" "$RUN_TMP/alarm.$f"; done
+  RESULTS=$RUN_TMP/alarm_hung.results
+  alarm DBUS_SESSION_BUS_ADDRESS="$addr"
+  RESULTS=$results
+  sed 's/^alarm\./alarm_hung./' "$RUN_TMP/alarm_hung.results" >> "$RESULTS"
+  result alarm_hung.notify_calls "$(grep -c '"Notify"' "$RAW/alarm_hung.notifications" 2>/dev/null)"
+  for f in damage audio.raw; do
+    [ -f "$RAW/alarm.$f" ] && mv "$RAW/alarm.$f" "$RAW/alarm_hung.$f"
+    [ -f "$RUN_TMP/alarm.$f" ] && mv "$RUN_TMP/alarm.$f" "$RAW/alarm.$f"
+  done
+  kill "$service" "$bus" 2>/dev/null
+}
+log "alarm lateness again, on a bus whose notification service never answers"
+hung_alarm
 
 [ -n "${NO_ENDURANCE:-}" ] && exit 0
 

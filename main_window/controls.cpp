@@ -1,5 +1,6 @@
 #include "main_window/controls.h"
 
+#include "main_window/accessibility.h"
 #include "main_window/vb_units.h"
 #include "platform/platform.h"
 
@@ -59,6 +60,7 @@ void Label::setCaption(const QString &text)
     caption = text;
     fitToCaption();
     update();
+    CaptionChanged(this);
 }
 
 void Label::setBackColor(uint32_t colour)

@@ -3,6 +3,7 @@
 // Every visible control keeps the mouse events inside it, so the window sees only its background.
 #include <QHash>
 #include <QImage>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cstdint>
@@ -45,6 +46,7 @@ public:
     uint32_t ForeColor() const { return foreColor; }
     void setForeColor(uint32_t colour);
     void Refresh();  // repaint at once
+    bool Clickable() const { return isSignalConnected(QMetaMethod::fromSignal(&Label::Click)); }
 
 signals:
     void Click();

@@ -1,6 +1,7 @@
 #include "main_window/form1.h"
 
 #include "assets/pictures.h"
+#include "main_window/accessibility.h"
 #include "main_window/form2.h"
 #include "main_window/vb_units.h"
 #include "platform/fonts.h"
@@ -38,6 +39,7 @@ void Form1::ForgetInstance()
 
 Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint)
 {
+    InstallAccessibility();
     setWindowTitle("KIRO-CLOCK");
     setWindowIcon(QIcon(QPixmap::fromImage(assets::IconPicture())));
     setFixedSize(204, 104);
@@ -51,6 +53,7 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::Cus
         int16_t Cancel = 0;
         Form_Unload(Cancel);
     });
+    AnnounceFaceChanges(*this);
 }
 
 // Created back to front, so that each control lies in front of those before it; picture boxes

@@ -86,6 +86,11 @@ public:
     void Picture5_MouseDown(int Button, int Shift, float x, float y);
     void Timer1_Timer();
 
+    // Beyond the sound: a desktop notification and a request for the user's attention at run-out,
+    // both withdrawn when the alarm ends.
+    void NotifyAlarm();
+    void WithdrawAlarmNotice();
+
 protected:
     void paintEvent(QPaintEvent *) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -108,4 +113,5 @@ private:
 
     float leftTwips = 105;
     float topTwips = 105;
+    bool attentionDemanded = false;
 };

@@ -18,6 +18,7 @@ Services &realServices()
     s->profile = makeIniProfile();
     s->topmost = makeX11TopmostBand();
     s->windowSystem = makeX11WindowSystem();
+    s->notifier = makeDBusNotifier();
     s->location = makeProcessLocation();
     s->programEnd = makeImmediateEnd();
     s->singleInstance = makeLocalSocketSingleInstance();
@@ -47,6 +48,7 @@ void install(const Services &replacement)
     take(s.profile, replacement.profile);
     take(s.topmost, replacement.topmost);
     take(s.windowSystem, replacement.windowSystem);
+    take(s.notifier, replacement.notifier);
     take(s.location, replacement.location);
     take(s.programEnd, replacement.programEnd);
     take(s.singleInstance, replacement.singleInstance);

@@ -132,6 +132,22 @@ public:
     // Puts RGB32 device pixels straight onto the window, at a place in device pixels, without the
     // toolkit's repaint. False when that cannot be done here: then repaint the usual way.
     virtual bool PutImage(QWidget *window, QPoint devicePlace, const QImage &pixels) = 0;
+    // Asks the window manager to draw the user's eye to the window (true), or withdraws the request.
+    virtual void DemandAttention(QWidget *window, bool on) = 0;
+};
+
+// Desktop notifications of the alarm, through the session's notification service when there is one.
+// Nothing here waits for the service: with none, or a hung one, each call returns at once.
+class Notifier {
+public:
+    virtual ~Notifier() = default;
+    // A countdown of `length` ("MM:SS") has run out. `acknowledge` runs, from the event loop, when the
+    // user takes the notification's action, unless AlarmEnded came first.
+    virtual void AlarmStarted(const QString &length, const QImage &icon,
+                              std::function<void()> acknowledge) = 0;
+    // The alarm is over, whichever way: the notification goes, also if it has not been shown yet.
+    // Cheap when there is none.
+    virtual void AlarmEnded() = 0;
 };
 
 // Before the application object exists: chooses the X11 platform and checks that a display can be
@@ -176,6 +192,7 @@ struct Services {
     Profile *profile = nullptr;
     TopmostBand *topmost = nullptr;
     WindowSystem *windowSystem = nullptr;
+    Notifier *notifier = nullptr;
     ProgramLocation *location = nullptr;
     ProgramEnd *programEnd = nullptr;
     SingleInstance *singleInstance = nullptr;
@@ -194,6 +211,7 @@ inline Profile &profile() { return *services().profile; }
 inline TopmostBand &topmost() { return *services().topmost; }
 inline WallClockTimers &wallClockTimers() { return *services().wallClockTimers; }
 inline WindowSystem &windowSystem() { return *services().windowSystem; }
+inline Notifier &notifier() { return *services().notifier; }
 inline ProgramLocation &location() { return *services().location; }
 inline ProgramEnd &programEnd() { return *services().programEnd; }
 inline SingleInstance &singleInstance()

@@ -9,8 +9,11 @@ namespace {
 // out: the forms and the sound voice are still in use by the very call that ends the program.
 class ImmediateEnd final : public ProgramEnd {
 public:
+    // The notification's close goes first: it leaves on QtDBus's own thread while the rest is done,
+    // with no wait for it (best effort).
     void End() override
     {
+        services().notifier->AlarmEnded();
         services().windowSystem->Flush();
         services().sound->StopAll();
         std::_Exit(0);

@@ -11,6 +11,7 @@ Sound *makeSdlSound();
 Profile *makeIniProfile();
 TopmostBand *makeX11TopmostBand();
 WindowSystem *makeX11WindowSystem();
+Notifier *makeDBusNotifier();
 ProgramLocation *makeProcessLocation();
 ProgramEnd *makeImmediateEnd();
 SingleInstance *makeLocalSocketSingleInstance();

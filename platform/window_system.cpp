@@ -149,6 +149,27 @@ public:
         return true;
     }
 
+    // A mapped window's state belongs to the window manager: ask it with a client message to the root.
+    void DemandAttention(QWidget *window, bool on) override
+    {
+        xcb_connection_t *c = X11Connection();
+        if (!c || !window->windowHandle())
+            return;
+        constexpr uint32_t kRemove = 0, kAdd = 1, kFromApplication = 1;
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = xcb_window_t(window->winId());
+        request.type = Atom(c, "_NET_WM_STATE");
+        request.data.data32[0] = on ? kAdd : kRemove;
+        request.data.data32[1] = Atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+        request.data.data32[3] = kFromApplication;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(c);
+    }
+
 private:
     // The window's depth when its pixels are laid out as QImage::Format_RGB32 is in memory (true
     // colour, 8 bits each of red, green and blue in that order, 32 bits a pixel, our byte order);

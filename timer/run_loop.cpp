@@ -46,6 +46,7 @@ void RunOut(Form1 &f)
 {
     f.Running = false;
     platform::sound().sndPlaySoundA("end.wav", platform::SND_ASYNC | platform::SND_LOOP);
+    f.NotifyAlarm();
     f.PresetMin[0] = 0;
     f.PresetMin[1] = 0;
     f.PresetSec[0] = 0;
@@ -80,6 +81,7 @@ void Form1::Label6_Click()
     Running = true;
     BaseTick = platform::tickCounter().GetTickCount();
     platform::sound().sndPlaySoundA("start.wav", platform::SND_ASYNC);
+    WithdrawAlarmNotice(); // the start sound has ended an alarm still ringing
     Label6->setVisible(false);
     Label7->setVisible(true);
     Label7->setCaption("STOP");

@@ -25,6 +25,7 @@ void Form1::Label7_Click()
 // play of end.wav takes the place of the loop. The indicator goes and "CL" comes back in any case.
 void Form1::EndAlarm(int soundFlags)
 {
+    WithdrawAlarmNotice();
     if (!Running && Picture6->Visible())
         platform::sound().sndPlaySoundA("end.wav", soundFlags);
     Picture6->setVisible(false);

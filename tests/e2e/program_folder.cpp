@@ -84,9 +84,9 @@ Ini ProgramFolder::readIni() const
     return ini;
 }
 
-std::unique_ptr<RunningProgram> ProgramFolder::launch(Audio audio, Expect expect)
+std::unique_ptr<RunningProgram> ProgramFolder::launch(Audio audio, Expect expect, const EnvEdit &edit)
 {
-    return std::make_unique<RunningProgram>(*this, audio, expect);
+    return std::make_unique<RunningProgram>(*this, audio, expect, edit);
 }
 
 QByteArray WavSamples(const QString &path)

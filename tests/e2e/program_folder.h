@@ -4,8 +4,10 @@
 // audio recording read back as samples.
 #include <QByteArray>
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace e2e {
@@ -18,6 +20,9 @@ using Ini = QMap<QString, QMap<QString, QString>>; // section -> key -> value
 enum class Audio { Dummy, Disk };
 // A start that hands over to a clock already running shows no window of its own.
 enum class Expect { Window, NoWindow };
+// Changes the environment a copy starts in. By default it has no session bus, so that no test
+// talks to the desktop's; a test that wants one gives its own.
+using EnvEdit = std::function<void(QProcessEnvironment &)>;
 
 class ProgramFolder {
 public:
@@ -35,7 +40,12 @@ public:
     QString runtimeDir() const { return sharedRuntimeDir.isEmpty() ? path() : sharedRuntimeDir; }
     void setRuntimeDir(const QString &shared) { sharedRuntimeDir = shared; }
     // Starts the copy and, unless told not to, waits for its window; check RunningProgram::window().
-    std::unique_ptr<RunningProgram> launch(Audio audio = Audio::Dummy, Expect expect = Expect::Window);
+    std::unique_ptr<RunningProgram> launch(Audio audio = Audio::Dummy, Expect expect = Expect::Window,
+                                           const EnvEdit &edit = {});
+    std::unique_ptr<RunningProgram> launch(Audio audio, const EnvEdit &edit)
+    {
+        return launch(audio, Expect::Window, edit);
+    }
 
 private:
     QTemporaryDir temporary;

@@ -11,10 +11,11 @@
 
 namespace e2e {
 
-RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect expect)
+RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect expect, const EnvEdit &edit)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM"); // the program picks xcb itself
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
     env.insert("XDG_RUNTIME_DIR", folder.runtimeDir());
     if (audio == Audio::Disk) {
         env.insert("SDL_AUDIODRIVER", "disk");
@@ -22,6 +23,8 @@ RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect 
     } else {
         env.insert("SDL_AUDIODRIVER", "dummy");
     }
+    if (edit)
+        edit(env);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder.path());
     process.setProcessChannelMode(QProcess::MergedChannels);

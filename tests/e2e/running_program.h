@@ -17,7 +17,8 @@ namespace e2e {
 
 class RunningProgram {
 public:
-    RunningProgram(const ProgramFolder &folder, Audio audio, Expect expect = Expect::Window);
+    RunningProgram(const ProgramFolder &folder, Audio audio, Expect expect = Expect::Window,
+                   const EnvEdit &edit = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;

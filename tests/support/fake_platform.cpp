@@ -107,6 +107,13 @@ bool TopmostBand::SetWindowPos(QWidget *window, bool topmost)
     return true;
 }
 
+void Notifier::AlarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction)
+{
+    calls.push_back({true, length});
+    icon = picture;
+    acknowledge = std::move(onAction);
+}
+
 Platform::Platform()
 {
     platform::Services s;
@@ -117,6 +124,7 @@ Platform::Platform()
     s.sound = &sound;
     s.topmost = &topmost;
     s.windowSystem = &windowSystem;
+    s.notifier = &notifier;
     s.location = &location;
     s.programEnd = &end;
     s.singleInstance = &singleInstance;

@@ -1,7 +1,8 @@
 #pragma once
 // Test doubles for the platform layer: a settable clock with its wall-clock timers, a tick
-// counter, a scripted event pump, a recording sound layer, topmost band and window system, a fixed
-// program location, an end that only records, and a claim on the settings file that answers as told.
+// counter, a scripted event pump, a recording sound layer, topmost band, window system and
+// notifier, a fixed program location, an end that only records, and a claim on the settings file
+// that answers as told.
 #include "platform/platform.h"
 
 #include <QImage>
@@ -128,6 +129,7 @@ public:
     std::function<void()> destroyFromOutside; // what the window asked to be told; call it to destroy
     bool acceptPuts = false;
     std::vector<PutCall> puts;
+    std::vector<bool> attentionCalls; // true: asked for, false: withdrawn
     void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
     QList<QRect> Screens() override { return screens; }
@@ -143,6 +145,22 @@ public:
             puts.push_back({devicePlace, pixels.copy()});
         return acceptPuts;
     }
+    void DemandAttention(QWidget *, bool on) override { attentionCalls.push_back(on); }
+};
+
+// Records each call; a test takes the notification's action by calling `acknowledge`.
+class Notifier final : public platform::Notifier {
+public:
+    struct Call {
+        bool started;   // AlarmStarted, or AlarmEnded
+        QString length; // of a start
+        bool operator==(const Call &) const = default;
+    };
+    std::vector<Call> calls;
+    QImage icon;
+    std::function<void()> acknowledge; // the action of the latest start
+    void AlarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction) override;
+    void AlarmEnded() override { calls.push_back({false, {}}); }
 };
 
 class ProgramLocation final : public platform::ProgramLocation {
@@ -184,6 +202,7 @@ struct Platform {
     Sound sound;
     TopmostBand topmost;
     WindowSystem windowSystem;
+    Notifier notifier;
     ProgramLocation location;
     ProgramEnd end;
     SingleInstance singleInstance;

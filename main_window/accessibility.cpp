@@ -1,0 +1,305 @@
+#include "main_window/accessibility.h"
+
+#include "main_window/form1.h"
+#include "main_window/form2.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int kLookEveryMs = 200;
+constexpr int kAnnounceAtMostEveryMs = 1000;
+
+QChar DigitShown(const QImage &picture)
+{
+    for (int n = 0; n < 10; ++n)
+        if (Glyph(n).cacheKey() == picture.cacheKey())
+            return QChar('0' + n);
+    return '?';
+}
+
+template <typename Slot> QString PairShown(const Slot *tens, const Slot *ones)
+{
+    return QString(DigitShown(tens->Picture())) + DigitShown(ones->Picture());
+}
+
+QRect OnScreen(const QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// The face is no widget of its own but six digit slots and their colons: an interface without an object.
+class FaceAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
+public:
+    explicit FaceAccessible(Form1 *window) : form(window) {}
+
+    bool isValid() const override { return form; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return form ? form->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(form); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!form)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+        case QAccessible::Value:
+            return FaceReading(*form);
+        case QAccessible::Description:
+            return FaceDescription(*form);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        if (!form)
+            return {};
+        return OnScreen(form->Picture1) | OnScreen(form->Image2);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !form || !form->isVisible();
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this) : nullptr;
+    }
+
+    // A text that cannot be selected or edited; its caret stays at the start.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return text(QAccessible::Value).mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(text(QAccessible::Value).size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
+private:
+    QPointer<Form1> form;
+};
+
+// A label that does something when clicked is a button whose press clicks it; the mode caption,
+// which does nothing, is a text.
+class LabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(Label *label) : QAccessibleWidget(label) {}
+
+    QAccessible::Role role() const override
+    {
+        return label()->Clickable() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? label()->Caption() : QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return label()->Clickable() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    // Queued, as a mouse click is: START runs the whole count inside its handler, which must not
+    // run inside the caller's request.
+    void doAction(const QString &actionName) override
+    {
+        Label *l = label();
+        if (actionName != pressAction() || !l->Clickable() || !l->isVisible())
+            return;
+        QMetaObject::invokeMethod(
+            l, [l] { emit l->Click(); }, Qt::QueuedConnection);
+    }
+
+private:
+    Label *label() const { return static_cast<Label *>(widget()); }
+};
+
+// The window's children are what a reader meets, in reading order: the mode caption, the face, the
+// labels of the bottom row, then EXIT and Always Top. The digit slots and pictures are the face's.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(Form1 *form) : QAccessibleWidget(form, QAccessible::Window)
+    {
+        face = new FaceAccessible(form);
+        faceId = QAccessible::registerAccessibleInterface(face);
+    }
+    ~WindowAccessible() override { QAccessible::deleteAccessibleInterface(faceId); }
+
+    FaceAccessible *Face() const { return face; }
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override { return children().value(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(children().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (QAccessibleInterface *child : children())
+            if (!child->state().invisible && child->rect().contains(x, y))
+                return child;
+        return nullptr;
+    }
+
+private:
+    QList<QAccessibleInterface *> children() const
+    {
+        const Form1 *f = static_cast<const Form1 *>(widget());
+        QList<QAccessibleInterface *> list{QAccessible::queryAccessibleInterface(f->Label1), face};
+        for (Label *label : {f->Label4, f->Label5, f->Label6, f->Label7, f->Label2, f->Label3})
+            list.append(QAccessible::queryAccessibleInterface(label));
+        return list;
+    }
+
+    FaceAccessible *face;
+    QAccessible::Id faceId;
+};
+
+QAccessibleInterface *Factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Form1"))
+        return new WindowAccessible(static_cast<Form1 *>(object));
+    if (className == QLatin1String("Label"))
+        return new LabelAccessible(static_cast<Label *>(object));
+    return nullptr;
+}
+
+// While an assistive technology listens, looks at the face a few times a second and tells of a
+// change at most once a second; the newest reading goes out when the second is over. The face
+// changes a hundred times a second in a run: no listener wants to hear each one.
+class FaceAnnouncer final : public QObject, public QAccessible::ActivationObserver {
+public:
+    explicit FaceAnnouncer(Form1 &window) : QObject(&window), form(window)
+    {
+        look.setInterval(kLookEveryMs);
+        connect(&look, &QTimer::timeout, this, &FaceAnnouncer::Look);
+        quiet.setSingleShot(true);
+        quiet.setInterval(kAnnounceAtMostEveryMs);
+        QAccessible::installActivationObserver(this);
+        accessibilityActiveChanged(QAccessible::isActive());
+    }
+    ~FaceAnnouncer() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active) {
+            look.stop();
+            return;
+        }
+        said = FaceReading(form); // a listener that arrives reads the face itself
+        saidDescription = FaceDescription(form);
+        look.start();
+    }
+
+private:
+    void Look()
+    {
+        if (quiet.isActive())
+            return;
+        const QString reading = FaceReading(form);
+        const QString description = FaceDescription(form);
+        if (reading == said && description == saidDescription)
+            return;
+        auto *window = dynamic_cast<WindowAccessible *>(QAccessible::queryAccessibleInterface(&form));
+        if (!window)
+            return;
+        FaceAccessible *face = window->Face();
+        if (reading != said) {
+            QAccessibleTextUpdateEvent text(face, 0, said, reading);
+            QAccessible::updateAccessibility(&text);
+            QAccessibleEvent name(face, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&name);
+        }
+        if (description != saidDescription) {
+            QAccessibleEvent changed(face, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        said = reading;
+        saidDescription = description;
+        quiet.start();
+    }
+
+    Form1 &form;
+    QTimer look;
+    QTimer quiet;
+    QString said;
+    QString saidDescription;
+};
+
+} // namespace
+
+void InstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void AnnounceFaceChanges(Form1 &form)
+{
+    new FaceAnnouncer(form);
+}
+
+void CaptionChanged(Label *label)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString FaceReading(const Form1 &f)
+{
+    const QString first = PairShown(f.Picture1, f.Picture2);
+    const QString second = PairShown(f.Picture4, f.Picture5);
+    const QString third = PairShown(f.Image1, f.Image2);
+    if (!f.TimerMode && !f.Running)
+        return first + ':' + second + ':' + third;
+    if (f.Running || third == QLatin1String("00"))
+        return first + ':' + second;
+    return first + ':' + second + '.' + third;
+}
+
+QString FaceDescription(const Form1 &f)
+{
+    QStringList meanings;
+    if (f.Picture9->Visible())
+        meanings << "AM";
+    if (f.Picture10->Visible())
+        meanings << "PM";
+    if (f.Picture6->Visible())
+        meanings << (f.Running ? "timer running" : "countdown finished, alarm ringing");
+    return meanings.join(", ");
+}

@@ -1,0 +1,194 @@
+#include "platform/real_platform.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFileInfo>
+#include <QImage>
+#include <QObject>
+#include <QVariantMap>
+
+namespace platform {
+
+// The "image-data" hint: raw RGBA rows, as the notification protocol spells them (iiibiiay).
+struct NotificationImage {
+    int width = 0;
+    int height = 0;
+    int rowStride = 0;
+    bool hasAlpha = true;
+    int bitsPerSample = 8;
+    int channels = 4;
+    QByteArray bytes;
+};
+
+QDBusArgument &operator<<(QDBusArgument &out, const NotificationImage &image)
+{
+    out.beginStructure();
+    out << image.width << image.height << image.rowStride << image.hasAlpha << image.bitsPerSample
+        << image.channels << image.bytes;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &in, NotificationImage &image)
+{
+    in.beginStructure();
+    in >> image.width >> image.height >> image.rowStride >> image.hasAlpha >> image.bitsPerSample >>
+        image.channels >> image.bytes;
+    in.endStructure();
+    return in;
+}
+
+} // namespace platform
+
+Q_DECLARE_METATYPE(platform::NotificationImage)
+
+namespace platform {
+namespace {
+
+const char *const kService = "org.freedesktop.Notifications";
+const char *const kPath = "/org/freedesktop/Notifications";
+const char *const kInterface = "org.freedesktop.Notifications";
+const char *const kAction = "stop-alarm";
+constexpr uchar kCriticalUrgency = 2; // stays on screen until the user acts: the alarm rings till then
+constexpr int kNeverExpires = 0;
+
+// Only a bus the session names. Without an address libdbus would start a bus of its own (autolaunch),
+// and a notification is not worth that.
+bool SessionBusNamed()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
+}
+
+QVariant ImageHint(const QImage &icon)
+{
+    const QImage rgba = icon.convertToFormat(QImage::Format_RGBA8888);
+    NotificationImage image;
+    image.width = rgba.width();
+    image.height = rgba.height();
+    image.rowStride = int(rgba.bytesPerLine());
+    image.bytes = QByteArray(reinterpret_cast<const char *>(rgba.constBits()), rgba.sizeInBytes());
+    return QVariant::fromValue(image);
+}
+
+// Every call is sent without waiting for its reply: a slow or hung service never holds the window.
+// The service's id for the notification comes back later; an alarm that has ended by then closes it
+// at once.
+class DBusNotifier final : public QObject, public Notifier {
+    Q_OBJECT
+public:
+    void AlarmStarted(const QString &length, const QImage &icon, std::function<void()> acknowledge) override
+    {
+        AlarmEnded();
+        ++alarm;
+        alarmOn = true;
+        shownId = actionId = 0;
+        onAction = std::move(acknowledge);
+        QDBusConnection *session = Bus();
+        if (!session)
+            return;
+        QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
+        const QVariantMap hints{{"urgency", QVariant::fromValue(kCriticalUrgency)},
+                                {"desktop-entry", QString("kiro-clock")},
+                                {"image-data", ImageHint(icon)}};
+        notify << QString("KIRO-CLOCK") << uint(0) << QString("kiro-clock") << QString("KIRO-CLOCK")
+               << QString("Countdown of %1 finished").arg(length) << QStringList{kAction, "Stop the alarm"}
+               << hints << kNeverExpires;
+        auto *watcher = new QDBusPendingCallWatcher(session->asyncCall(notify), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, forAlarm = alarm](QDBusPendingCallWatcher *w) { Shown(w, forAlarm); });
+    }
+
+    void AlarmEnded() override
+    {
+        if (!alarmOn)
+            return;
+        alarmOn = false;
+        onAction = nullptr;
+        if (shownId != 0)
+            Close(shownId);
+    }
+
+private slots:
+    void ActionInvoked(uint id, const QString &action)
+    {
+        if (!alarmOn || id != actionId || action != kAction)
+            return;
+        const std::function<void()> acknowledge = onAction;
+        acknowledge();
+    }
+
+    // Closed by the user or the service: nothing left to close, though its action may still arrive.
+    void NotificationClosed(uint id, uint)
+    {
+        if (id == shownId)
+            shownId = 0;
+    }
+
+private:
+    // Looked for at the first run-out, not at start: a program that never runs out never asks.
+    QDBusConnection *Bus()
+    {
+        if (!busLooked) {
+            busLooked = true;
+            if (SessionBusNamed()) {
+                QDBusConnection c = QDBusConnection::sessionBus();
+                if (c.isConnected()) {
+                    qDBusRegisterMetaType<NotificationImage>();
+                    // Any sender: naming the service would make QtDBus ask the bus for its owner and wait.
+                    c.connect(QString(), kPath, kInterface, "ActionInvoked", this,
+                              SLOT(ActionInvoked(uint, QString)));
+                    c.connect(QString(), kPath, kInterface, "NotificationClosed", this,
+                              SLOT(NotificationClosed(uint, uint)));
+                    bus = c;
+                }
+            }
+        }
+        return bus ? &*bus : nullptr;
+    }
+
+    void Shown(QDBusPendingCallWatcher *watcher, int forAlarm)
+    {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isError())
+            return;
+        if (alarmOn && forAlarm == alarm) {
+            shownId = actionId = reply.value();
+            return;
+        }
+        Close(reply.value());
+    }
+
+    void Close(uint id)
+    {
+        QDBusMessage close = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
+        close << id;
+        bus->send(close);
+    }
+
+    std::optional<QDBusConnection> bus;
+    bool busLooked = false;
+    int alarm = 0; // counts the alarms, so that a late reply finds out whether its alarm is over
+    bool alarmOn = false;
+    uint shownId = 0;  // the current alarm's notification while the service shows it
+    uint actionId = 0; // the current alarm's notification, whose action acknowledges it
+    std::function<void()> onAction;
+};
+
+} // namespace
+
+Notifier *makeDBusNotifier()
+{
+    return new DBusNotifier;
+}
+
+} // namespace platform
+
+#include "dbus_notifier.moc"

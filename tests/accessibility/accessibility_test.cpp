@@ -1,0 +1,296 @@
+// The window as assistive technology sees it through Qt's accessibility layer, with the AT-SPI
+// bridge on: its tree, the face's text in both modes, the labels' press actions, and how often the
+// face is announced. On fake time, ticks, pump and sound.
+#include "main_window/form1.h"
+#include "support/fake_platform.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class AccessibilityTest : public ::testing::Test {
+public:
+    fake::Platform fakes;
+
+    Form1 &form()
+    {
+        Form1 &f = Form1::Instance();
+        if (!f.isVisible()) {
+            f.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        }
+        return f;
+    }
+
+    QAccessibleInterface *window() { return QAccessible::queryAccessibleInterface(&form()); }
+
+    // The window's child of that name, or null.
+    QAccessibleInterface *named(const QString &name)
+    {
+        QAccessibleInterface *w = window();
+        for (int i = 0; i < w->childCount(); ++i)
+            if (w->child(i)->text(QAccessible::Name) == name)
+                return w->child(i);
+        return nullptr;
+    }
+
+    QAccessibleInterface *face() { return window()->child(1); }
+
+    // Presses as a screen reader does; the click arrives with the next events.
+    void press(const QString &name)
+    {
+        QAccessibleInterface *label = named(name);
+        ASSERT_TRUE(label) << "no child named " << name.toStdString();
+        ASSERT_TRUE(label->actionInterface());
+        label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    void dial(Form1 &f, int minOnes, int secTens, int secOnes)
+    {
+        for (int i = 0; i < minOnes; ++i)
+            f.Picture2_MouseDown(1, 0, 0, 0);
+        for (int i = 0; i < secTens; ++i)
+            f.Picture4_MouseDown(1, 0, 0, 0);
+        for (int i = 0; i < secOnes; ++i)
+            f.Picture5_MouseDown(1, 0, 0, 0);
+    }
+};
+
+struct Child {
+    const char *name;
+    QAccessible::Role role;
+    bool visible;
+    bool pressable;
+};
+
+} // namespace
+
+TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOrder)
+{
+    fakes.time.now = {10, 32, 15};
+    QAccessibleInterface *w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->role(), QAccessible::Window);
+    EXPECT_EQ(w->text(QAccessible::Name), "KIRO-CLOCK");
+
+    const Child expected[] = {
+        {"現在時刻", QAccessible::StaticText, true, false},
+        {"10:32:15", QAccessible::StaticText, true, false},
+        {"CL", QAccessible::Button, true, true},
+        {"TM", QAccessible::Button, true, true},
+        {"START", QAccessible::Button, false, true},
+        {"STOP", QAccessible::Button, false, true},
+        {"EXIT", QAccessible::Button, true, true},
+        {"Always Top", QAccessible::Button, true, true},
+    };
+    ASSERT_EQ(w->childCount(), int(std::size(expected)));
+    for (int i = 0; i < w->childCount(); ++i) {
+        QAccessibleInterface *child = w->child(i);
+        const Child &e = expected[i];
+        ASSERT_TRUE(child && child->isValid()) << e.name;
+        EXPECT_EQ(child->text(QAccessible::Name), QString::fromUtf8(e.name));
+        EXPECT_EQ(child->role(), e.role) << e.name;
+        EXPECT_EQ(!child->state().invisible, e.visible) << e.name;
+        const QStringList actions =
+            child->actionInterface() ? child->actionInterface()->actionNames() : QStringList();
+        EXPECT_EQ(actions.contains(QAccessibleActionInterface::pressAction()), e.pressable) << e.name;
+        EXPECT_EQ(child->parent(), w) << e.name;
+        EXPECT_EQ(w->indexOfChild(child), i) << e.name;
+        if (e.visible) {
+            const QPoint middle = child->rect().center();
+            EXPECT_EQ(w->childAt(middle.x(), middle.y()), child) << e.name << " is not found where it lies";
+        }
+    }
+    EXPECT_EQ(face()->textInterface()->text(0, face()->textInterface()->characterCount()), "10:32:15");
+    EXPECT_EQ(face()->text(QAccessible::Description), "AM");
+}
+
+namespace {
+
+// A state of the window and what the face says in it.
+struct Reading {
+    const char *name;
+    std::function<void(AccessibilityTest &, Form1 &)> reach;
+    const char *text;
+    const char *description;
+};
+
+void PrintTo(const Reading &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class FaceReading : public AccessibilityTest, public ::testing::WithParamInterface<Reading> {};
+
+// A countdown of 05:00 stopped on its second pass, 1.23 s in.
+void StoppedOnTheSecondPass(AccessibilityTest &t, Form1 &f)
+{
+    f.Label5_Click();
+    t.dial(f, 5, 0, 0);
+    t.fakes.pump.onPump = [&](int pass) {
+        t.fakes.ticks.now += 1230;
+        if (pass == 1)
+            f.Label7_Click();
+    };
+    f.Label6_Click();
+}
+
+} // namespace
+
+TEST_P(FaceReading, SaysWhatTheDigitsShowAndWhatThePicturesMean)
+{
+    Form1 &f = form();
+    GetParam().reach(*this, f);
+    QAccessibleInterface *text = face();
+    EXPECT_EQ(text->text(QAccessible::Name), GetParam().text);
+    EXPECT_EQ(text->text(QAccessible::Value), GetParam().text);
+    ASSERT_TRUE(text->textInterface());
+    EXPECT_EQ(text->textInterface()->text(0, text->textInterface()->characterCount()), GetParam().text);
+    EXPECT_EQ(text->text(QAccessible::Description), GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FaceReading,
+                         ::testing::Values(Reading{"ClockAfternoon",
+                                                   [](AccessibilityTest &test, Form1 &f) {
+                                                       test.fakes.time.now = {15, 4, 33};
+                                                       f.Timer1_Timer();
+                                                   },
+                                                   "15:04:33", "PM"},
+                                           Reading{"TimerDialled",
+                                                   [](AccessibilityTest &test, Form1 &f) {
+                                                       f.Label5_Click();
+                                                       test.dial(f, 4, 5, 9);
+                                                   },
+                                                   "04:59", ""},
+                                           Reading{"TimerStoppedWithHundredths", StoppedOnTheSecondPass,
+                                                   "04:58.77", ""},
+                                           Reading{"AlarmRinging",
+                                                   [](AccessibilityTest &test, Form1 &f) {
+                                                       f.Label5_Click();
+                                                       test.dial(f, 0, 0, 1);
+                                                       test.fakes.pump.onPump = [&](int) {
+                                                           test.fakes.ticks.now += 300;
+                                                       };
+                                                       f.Label6_Click();
+                                                   },
+                                                   "00:00", "countdown finished, alarm ringing"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
+{
+    Form1 &f = form();
+    f.Label5_Click();
+    dial(f, 1, 0, 0);
+    QString reading, description;
+    fakes.pump.onPump = [&](int pass) {
+        fakes.ticks.now += 4680;
+        if (pass == 1) { // 00:55.32 on the digits
+            reading = face()->text(QAccessible::Name);
+            description = face()->text(QAccessible::Description);
+            f.Label7_Click();
+        }
+    };
+    f.Label6_Click();
+    EXPECT_EQ(reading, "00:55");
+    EXPECT_EQ(description, "timer running");
+    EXPECT_EQ(face()->text(QAccessible::Name), "00:55.32") << "stopped, the hundredths count";
+}
+
+TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
+{
+    Form1 &f = form();
+    press("TM");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.TimerMode);
+    dial(f, 0, 3, 0);
+
+    bool ranInside = false;
+    fakes.pump.onPump = [&](int pass) {
+        fakes.ticks.now += 100;
+        if (pass == 2) {
+            ranInside = f.Running;
+            press("STOP");
+        }
+        QCoreApplication::processEvents(); // where the queued press of STOP arrives
+        ASSERT_LT(pass, 20) << "STOP's press did not stop the run";
+    };
+    press("START");
+    EXPECT_EQ(fakes.pump.passes, 0) << "the press ran the click inside the assistive technology's call";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ranInside) << "START's press did not start a run";
+    EXPECT_FALSE(f.Running);
+    EXPECT_EQ(fakes.sound.calls.front(), (fake::SoundCall{"start.wav", platform::SND_ASYNC}));
+    EXPECT_TRUE(named("CLEAR")) << "STOP, now CLEAR, is not named by its new caption";
+    EXPECT_EQ(face()->text(QAccessible::Name), "00:29.80");
+}
+
+TEST_F(AccessibilityTest, AHiddenOrIdleLabelDoesNothingWhenPressed)
+{
+    Form1 &f = form();
+    fakes.pump.onPump = [&](int) { f.Label7_Click(); }; // a run that starts anyway ends at once
+    press("START");                                     // hidden in clock mode
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fakes.sound.calls.empty()) << "a hidden START started a run";
+    EXPECT_EQ(fakes.pump.passes, 0);
+
+    QAccessibleInterface *caption = window()->child(0);
+    ASSERT_TRUE(caption->actionInterface());
+    EXPECT_TRUE(caption->actionInterface()->actionNames().isEmpty());
+}
+
+namespace {
+
+std::vector<QAccessible::Event> *faceEvents = nullptr;
+QAccessibleInterface *watchedFace = nullptr;
+
+void CountFaceEvents(QAccessibleEvent *event)
+{
+    if (faceEvents && event->accessibleInterface() == watchedFace)
+        faceEvents->push_back(event->type());
+}
+
+} // namespace
+
+// A run changes the face a hundred times a second; a listener hears of it at most once a second.
+TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
+{
+    Form1 &f = form();
+    f.Label5_Click();
+    dial(f, 0, 0, 2);
+    std::vector<QAccessible::Event> events;
+    faceEvents = &events;
+    watchedFace = face();
+    QAccessible::installUpdateHandler(CountFaceEvents);
+
+    QElapsedTimer watch;
+    watch.start();
+    fakes.pump.onPump = [&](int) {
+        fakes.ticks.now += 10;
+        QThread::msleep(10);
+        QCoreApplication::processEvents();
+    };
+    f.Label6_Click();   // 2 s of face changes, then the alarm
+    QTest::qWait(1500); // time for the last reading to go out
+    const qint64 elapsedMs = watch.elapsed();
+    QAccessible::installUpdateHandler(nullptr);
+    faceEvents = nullptr;
+
+    const auto names = std::count(events.begin(), events.end(), QAccessible::NameChanged);
+    const auto texts = std::count(events.begin(), events.end(), QAccessible::TextUpdated);
+    EXPECT_GE(names, 2) << "the run's readings were not announced";
+    EXPECT_LE(names, 1 + elapsedMs / 1000) << "in " << elapsedMs << " ms";
+    EXPECT_EQ(texts, names);
+    EXPECT_EQ(std::count(events.begin(), events.end(), QAccessible::DescriptionChanged), 2)
+        << "running, then the alarm";
+    EXPECT_EQ(face()->text(QAccessible::Name), "00:00");
+}

@@ -1,0 +1,394 @@
+// The alarm reaches the user beyond its sound: a desktop notification on a private session bus,
+// served by the tests' own notification service, and the window's request for attention.
+#include "e2e/e2e_checks.h"
+#include "sound/stream_match.h"
+#include "support/private_bus.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <QThread>
+
+#ifndef KIRO_TEST_NOTIFICATIONS
+#error "KIRO_TEST_NOTIFICATIONS must name the test notification service"
+#endif
+
+using namespace e2e;
+using soundtest::Part;
+using soundtest::Pcm;
+
+namespace {
+
+// The tests' notification service on a private bus, and what it was asked.
+class NotificationService {
+public:
+    NotificationService(PrivateBus &privateBus, bool answers) : bus(privateBus)
+    {
+        log.open();
+        QStringList args{log.fileName()};
+        if (!answers)
+            args << "--never-answer";
+        ready = bus.startService(process, KIRO_TEST_NOTIFICATIONS, args, "ready");
+    }
+    ~NotificationService()
+    {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+
+    bool ready = false;
+
+    QList<QJsonObject> calls(const QString &name)
+    {
+        QList<QJsonObject> found;
+        for (const QByteArray &line : ReadFile(log.fileName()).split('\n')) {
+            const QJsonObject call = QJsonDocument::fromJson(line).object();
+            if (call["call"].toString() == name)
+                found.append(call);
+        }
+        return found;
+    }
+
+    // The first call of that name, waiting for it at most timeoutMs.
+    std::optional<QJsonObject> waitFor(const QString &name, int timeoutMs,
+                                       const std::function<bool(const QJsonObject &)> &match = {})
+    {
+        std::optional<QJsonObject> found;
+        WaitUntil(
+            [&] {
+                for (const QJsonObject &call : calls(name))
+                    if (!match || match(call)) {
+                        found = call;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs, 25);
+        return found;
+    }
+
+    // What a user's click on the notification's button makes a real service send.
+    bool invokeAction(int id, const QString &key)
+    {
+        QDBusConnection test = QDBusConnection::connectToBus(bus.address(), "kiro-e2e-control");
+        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/control",
+                                                           "org.kiroclock.TestControl", "InvokeAction");
+        call << uint(id) << key;
+        const QDBusMessage reply = test.call(call, QDBus::Block, 5000);
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+
+private:
+    PrivateBus &bus;
+    QTemporaryFile log;
+    QProcess process;
+};
+
+bool RanOut(const QImage &s)
+{
+    return ReadFace(s) == FaceOf(0, 0, 0) && LookOfLabel(s, layout::LabelStart) == Look::Plain &&
+           RunningShown(s) == Shown::Yes;
+}
+
+bool Acknowledged(const QImage &s)
+{
+    return RunningShown(s) == Shown::No && LookOfLabel(s, layout::LabelCL) == Look::Plain &&
+           LookOfLabel(s, layout::LabelStart) == Look::Plain;
+}
+
+// Timer mode, a countdown of `seconds` (1 to 9) on the digits, START; the pointer is then parked
+// off the window, where no move acknowledges.
+::testing::AssertionResult StartCountdown(RunningProgram &clock, int seconds)
+{
+    if (!clock.click(LabelPoint(layout::LabelTM)) || !clock.click(DigitPoint(layout::Picture5), 1, seconds))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    QImage shot;
+    if (!WaitForShot(
+            clock, [&](const QImage &s) { return ReadFace(s) == FaceOf(0, seconds, 0); }, 3000, &shot))
+        return ::testing::AssertionFailure() << "dialling 00:0" << seconds << ": " << Describe(shot);
+    if (!clock.click(LabelPoint(layout::LabelStart)))
+        return ::testing::AssertionFailure() << "xdotool failed on START";
+    ParkPointer();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult WaitForRunOut(const RunningProgram &clock, int seconds)
+{
+    QImage shot;
+    if (WaitForShot(clock, RanOut, seconds * 1000 + 4000, &shot))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no run-out: " << Describe(shot);
+}
+
+// Waits until the file has not grown for `quietMs`; false at the deadline.
+bool FileSettles(const QString &path, int quietMs, int timeoutMs)
+{
+    QElapsedTimer watch;
+    watch.start();
+    qint64 size = FileSize(path), changedAt = 0;
+    while (watch.elapsed() < timeoutMs) {
+        QThread::msleep(25);
+        const qint64 now = FileSize(path);
+        if (now != size) {
+            size = now;
+            changedAt = watch.elapsed();
+        } else if (watch.elapsed() - changedAt >= quietMs) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The alarm as the device received it: end.wav looping (cut anywhere), then end.wav once more to its
+// end, then nothing but silence. A device still open from START may hold start.wav before it.
+bool AlarmThenOneMoreEnd(const Pcm &stream, const Pcm &start, const Pcm &end)
+{
+    // A cut loop is the slowest to rule out, so it comes last.
+    for (const Part loop : {Part::Looped, Part::Whole, Part::Cut}) {
+        const std::vector<soundtest::Segment> alarm{{loop, &end}, {Part::Whole, &end}};
+        const std::vector<soundtest::Segment> afterStart{
+            {Part::Whole, &start}, {loop, &end}, {Part::Whole, &end}};
+        if (soundtest::streamIs(stream, alarm) || soundtest::streamIs(stream, afterStart))
+            return true;
+    }
+    return false;
+}
+
+std::string DescribeStream(const Pcm &stream, const Pcm &end)
+{
+    const soundtest::Span loud = soundtest::loudSpan(stream);
+    return std::to_string(stream.size()) + " samples recorded, sound from " + std::to_string(loud.first) +
+           " to " + std::to_string(loud.last) + "; end.wav has " + std::to_string(end.size());
+}
+
+// In timer mode a move over the background acknowledges an alarm.
+bool MoveOverBackground(const RunningProgram &clock)
+{
+    const auto g = clock.geometry();
+    const QPoint at = g.value_or(QRect()).topLeft() + layout::BackgroundWedge;
+    return g &&
+           Run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}).ok();
+}
+
+QString ActiveWindow()
+{
+    const CommandResult r = Run("xdotool", {"getactivewindow"}, 3000);
+    return r.ok() ? QString::fromUtf8(r.out).trimmed() : QString();
+}
+
+class AlarmNotice : public E2ETest {
+protected:
+    PrivateBus bus;
+
+    void SetUp() override
+    {
+        E2ETest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(bus.ok()) << bus.error().toStdString();
+        start = soundtest::parseWav(ReadFile(folder.file("start.wav"))).value_or(soundtest::WavFile{}).samples;
+        end = soundtest::parseWav(ReadFile(folder.file("end.wav"))).value_or(soundtest::WavFile{}).samples;
+    }
+
+    EnvEdit onBus() const
+    {
+        return [address = bus.address()](QProcessEnvironment &env) {
+            env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        };
+    }
+
+    Pcm start, end;
+};
+
+} // namespace
+
+TEST_F(AlarmNotice, RunOutNotifiesOnceAndItsActionAcknowledges)
+{
+    ASSERT_FALSE(end.empty()) << "end.wav was not built";
+    NotificationService service(bus, true);
+    ASSERT_TRUE(service.ready) << bus.error().toStdString();
+    const auto clock = folder.launch(Audio::Disk, onBus());
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 2));
+    EXPECT_TRUE(service.calls("Notify").isEmpty()) << "a notification before the run-out";
+    ASSERT_TRUE(WaitForRunOut(*clock, 2));
+
+    const auto notify = service.waitFor("Notify", 3000);
+    ASSERT_TRUE(notify) << "no Notify call reached the service";
+    EXPECT_EQ((*notify)["summary"].toString(), "KIRO-CLOCK");
+    EXPECT_EQ((*notify)["body"].toString(), "Countdown of 00:02 finished");
+    EXPECT_EQ((*notify)["app_icon"].toString(), "kiro-clock");
+    EXPECT_EQ((*notify)["replaces_id"].toInt(), 0);
+    const QJsonArray actions = (*notify)["actions"].toArray();
+    ASSERT_EQ(actions.size(), 2) << "one action: its key and its label";
+    EXPECT_FALSE(actions[1].toString().isEmpty());
+    const QJsonObject hints = (*notify)["hints"].toObject();
+    EXPECT_TRUE(
+        hints["image-data"].toString().startsWith("32x32 stride 128 alpha 1 bits 8 channels 4 bytes 4096"))
+        << hints["image-data"].toString().toStdString();
+    EXPECT_EQ(hints["desktop-entry"].toString(), "kiro-clock");
+
+    // The alarm loops into its second round before the user answers.
+    const qint64 loopBytes = 2 * qint64(end.size() + soundtest::loudSpan(end).first + 4410);
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(folder.audioPath()) > loopBytes; }, 5000, 25))
+        << "the alarm's loop never reached its second round: " << FileSize(folder.audioPath()) << " bytes";
+    const int id = (*notify)["id"].toInt();
+    ASSERT_TRUE(service.invokeAction(id, actions[0].toString()));
+
+    EXPECT_TRUE(WaitForShot(*clock, Acknowledged, 4000)) << Describe(clock->shot());
+    ASSERT_TRUE(FileSettles(folder.audioPath(), 600, 6000)) << "the sound goes on after the action";
+    const Pcm stream = soundtest::readRawS16(folder.audioPath());
+    EXPECT_TRUE(AlarmThenOneMoreEnd(stream, start, end)) << DescribeStream(stream, end);
+    EXPECT_TRUE(service.waitFor("CloseNotification", 3000, [&](const QJsonObject &c) {
+        return c["id"].toInt() == id;
+    })) << "the acknowledged alarm's notification stayed";
+    EXPECT_EQ(service.calls("Notify").size(), 1);
+    EXPECT_TRUE(clock->log().trimmed().isEmpty()) << clock->log().toStdString();
+}
+
+// Every way an alarm ends takes its notification away.
+struct Ending {
+    const char *name;
+    std::function<bool(RunningProgram &)> end;
+};
+
+void PrintTo(const Ending &e, std::ostream *os)
+{
+    *os << e.name;
+}
+
+class AlarmEnding : public AlarmNotice, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(AlarmEnding, ClosesTheNotification)
+{
+    NotificationService service(bus, true);
+    ASSERT_TRUE(service.ready) << bus.error().toStdString();
+    const auto clock = folder.launch(Audio::Dummy, onBus());
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 1));
+    ASSERT_TRUE(WaitForRunOut(*clock, 1));
+    const auto notify = service.waitFor("Notify", 3000);
+    ASSERT_TRUE(notify) << "no Notify call reached the service";
+    EXPECT_TRUE(service.calls("CloseNotification").isEmpty()) << "closed while the alarm rings";
+
+    ASSERT_TRUE(GetParam().end(*clock));
+    const int id = (*notify)["id"].toInt();
+    EXPECT_TRUE(service.waitFor("CloseNotification", 3000,
+                                [&](const QJsonObject &c) { return c["id"].toInt() == id; }))
+        << "notification " << id << " stayed after the alarm ended";
+    EXPECT_EQ(service.calls("Notify").size(), 1);
+}
+
+const Ending endings[] = {
+    {"Key", [](RunningProgram &c) { return c.key("space"); }},
+    {"MouseMoveOverTheBackground", [](RunningProgram &c) { return MoveOverBackground(c); }},
+    {"StartAgain", [](RunningProgram &c) { return c.click(LabelPoint(layout::LabelStart)); }},
+    {"Exit",
+     [](RunningProgram &c) { return c.click(LabelPoint(layout::LabelExit)) && c.waitForExit(3000).has_value(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, AlarmEnding, ::testing::ValuesIn(endings),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(AlarmNotice, AServiceThatNeverAnswersHoldsNothingUp)
+{
+    ASSERT_FALSE(end.empty()) << "end.wav was not built";
+    NotificationService service(bus, false);
+    ASSERT_TRUE(service.ready) << bus.error().toStdString();
+    const auto clock = folder.launch(Audio::Disk, onBus());
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 2));
+    ASSERT_TRUE(WaitForRunOut(*clock, 2));
+    ASSERT_TRUE(service.waitFor("Notify", 3000)) << "no Notify call reached the service";
+
+    // A blocking call would hold the window for the bus's 25 s: the key must land at once.
+    ASSERT_TRUE(clock->key("space")) << "could not focus the window";
+    QImage shot;
+    EXPECT_TRUE(WaitForShot(*clock, Acknowledged, 4000, &shot)) << Describe(shot);
+    ASSERT_TRUE(FileSettles(folder.audioPath(), 600, 6000)) << "the sound goes on after the key";
+    const Pcm stream = soundtest::readRawS16(folder.audioPath());
+    EXPECT_TRUE(AlarmThenOneMoreEnd(stream, start, end)) << DescribeStream(stream, end);
+    EXPECT_TRUE(clock->log().trimmed().isEmpty()) << clock->log().toStdString();
+}
+
+// Where no notification can go, the alarm is as it always was, and nothing is printed.
+enum class Session { NoBus, BusWithoutService };
+
+void PrintTo(Session s, std::ostream *os)
+{
+    *os << (s == Session::NoBus ? "NoBus" : "BusWithoutService");
+}
+
+class Unnotified : public AlarmNotice, public ::testing::WithParamInterface<Session> {};
+
+TEST_P(Unnotified, RunsOutAndIsAcknowledgedAsBefore)
+{
+    ASSERT_FALSE(end.empty()) << "end.wav was not built";
+    const EnvEdit noBus = [](QProcessEnvironment &env) {
+        env.remove("DBUS_SESSION_BUS_ADDRESS"); // and XDG_RUNTIME_DIR, the app folder, has no bus socket
+    };
+    const auto clock = folder.launch(Audio::Disk, GetParam() == Session::NoBus ? noBus : onBus());
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 2));
+    ASSERT_TRUE(WaitForRunOut(*clock, 2));
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(folder.audioPath()) > 2 * qint64(end.size()); }, 4000, 25))
+        << "the alarm did not sound";
+    ASSERT_TRUE(clock->key("space")) << "could not focus the window";
+    QImage shot;
+    EXPECT_TRUE(WaitForShot(*clock, Acknowledged, 4000, &shot)) << Describe(shot);
+    ASSERT_TRUE(FileSettles(folder.audioPath(), 600, 6000)) << "the sound goes on after the key";
+    const Pcm stream = soundtest::readRawS16(folder.audioPath());
+    EXPECT_TRUE(AlarmThenOneMoreEnd(stream, start, end)) << DescribeStream(stream, end);
+    EXPECT_TRUE(clock->log().trimmed().isEmpty()) << clock->log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Unnotified, ::testing::Values(Session::NoBus, Session::BusWithoutService),
+                         [](const auto &row) {
+                             return std::string(row.param == Session::NoBus ? "NoBus" : "BusWithoutService");
+                         });
+
+TEST_F(AlarmNotice, AnInactiveWindowAsksForAttentionUntilAMoveAcknowledges)
+{
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 3));
+
+    // Another window takes the focus while the countdown runs.
+    QProcess other;
+    other.start("xlogo", {"-geometry", "120x120+700+500"});
+    ASSERT_TRUE(other.waitForStarted(5000)) << "cannot start xlogo (package x11-apps)";
+    const QString otherWindow = [&] {
+        // xlogo gives no process id; its class names it.
+        const CommandResult found =
+            e2e::Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "xlogo"}, 10000);
+        return QString::fromUtf8(found.out).split('\n', Qt::SkipEmptyParts).value(0).trimmed();
+    }();
+    ASSERT_FALSE(otherWindow.isEmpty()) << "xlogo's window never showed";
+    e2e::Run("xdotool", {"windowactivate", "--sync", otherWindow}, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == otherWindow; }, 3000, 50))
+        << "xlogo did not take the focus";
+    EXPECT_FALSE(clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"))
+        << "asked before the run-out";
+
+    ASSERT_TRUE(WaitForRunOut(*clock, 3));
+    EXPECT_TRUE(
+        WaitUntil([&] { return clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"); }, 3000, 50))
+        << "no request for attention: " << clock->netWmState().join(' ').toStdString();
+
+    // A move over the background acknowledges in timer mode and leaves the focus where it was.
+    ASSERT_TRUE(MoveOverBackground(*clock));
+    QImage shot;
+    EXPECT_TRUE(WaitForShot(*clock, Acknowledged, 4000, &shot)) << Describe(shot);
+    EXPECT_TRUE(
+        WaitUntil([&] { return !clock->netWmState().contains("_NET_WM_STATE_DEMANDS_ATTENTION"); }, 3000, 50))
+        << "the request stayed after the acknowledgement";
+    EXPECT_EQ(ActiveWindow(), otherWindow)
+        << "the clock took the focus: the request was not ours to withdraw";
+    EXPECT_TRUE(clock->netWmState().contains("_NET_WM_STATE_SKIP_TASKBAR")) << "the other states went too";
+    other.kill();
+    other.waitForFinished(3000);
+}

@@ -1,0 +1,234 @@
+// The real program as a screen reader meets it: over AT-SPI, on the accessibility bus of a private
+// session, found through the registry, read and pressed by D-Bus calls; checked against screenshots.
+#include "e2e/e2e_checks.h"
+#include "support/private_bus.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+using namespace e2e;
+
+namespace {
+
+// One accessible object: the bus name of its application and its path there.
+struct Node {
+    QString service;
+    QString path;
+    bool operator==(const Node &) const = default;
+};
+
+// An AT-SPI client, as small as the checks need.
+class AtSpiClient {
+public:
+    explicit AtSpiClient(const QString &a11yAddress)
+        : bus(QDBusConnection::connectToBus(a11yAddress, "kiro-e2e-atspi"))
+    {
+    }
+    ~AtSpiClient() { QDBusConnection::disconnectFromBus("kiro-e2e-atspi"); }
+
+    bool connected() const { return bus.isConnected(); }
+    QString error() const { return bus.lastError().message(); }
+
+    QList<Node> children(const Node &n) const
+    {
+        QList<Node> out;
+        const QDBusMessage reply = call(n, "org.a11y.atspi.Accessible", "GetChildren", {});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return out;
+        const QDBusArgument list = reply.arguments()[0].value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString service;
+            QDBusObjectPath path;
+            list.beginStructure();
+            list >> service >> path;
+            list.endStructure();
+            out.append({service, path.path()});
+        }
+        list.endArray();
+        return out;
+    }
+
+    QString property(const Node &n, const char *name) const
+    {
+        const QDBusMessage reply = call(n, "org.freedesktop.DBus.Properties", "Get",
+                                        {QString("org.a11y.atspi.Accessible"), QString(name)});
+        return reply.arguments().isEmpty() ? QString()
+                                           : reply.arguments()[0].value<QDBusVariant>().variant().toString();
+    }
+    QString name(const Node &n) const { return property(n, "Name"); }
+    QString description(const Node &n) const { return property(n, "Description"); }
+
+    QString roleName(const Node &n) const
+    {
+        return first(call(n, "org.a11y.atspi.Accessible", "GetRoleName", {}));
+    }
+
+    QString text(const Node &n) const { return first(call(n, "org.a11y.atspi.Text", "GetText", {0, -1})); }
+
+    // Presses as a screen reader does; true when the application took the press.
+    bool press(const Node &n) const
+    {
+        const QDBusMessage reply = call(n, "org.a11y.atspi.Action", "DoAction", {0});
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+               reply.arguments()[0].toBool();
+    }
+
+    // The application's window of that name, through the registry as a screen reader finds it.
+    std::optional<Node> window(const QString &title) const
+    {
+        for (const Node &app : children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
+            for (const Node &w : children(app))
+                if (name(w) == title)
+                    return w;
+        return std::nullopt;
+    }
+
+private:
+    // A second is plenty for an application that answers from its event loop.
+    QDBusMessage call(const Node &n, const char *interface, const char *method,
+                      const QVariantList &args) const
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(n.service, n.path, interface, method);
+        m.setArguments(args);
+        return bus.call(m, QDBus::Block, 1000);
+    }
+    static QString first(const QDBusMessage &reply)
+    {
+        return reply.arguments().isEmpty() ? QString() : reply.arguments()[0].toString();
+    }
+
+    QDBusConnection bus;
+};
+
+class AssistiveTechnology : public E2ETest {
+protected:
+    PrivateBus bus;
+    QProcess launcher;
+
+    void SetUp() override
+    {
+        E2ETest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(bus.ok()) << bus.error().toStdString();
+        ASSERT_TRUE(bus.startAccessibilityBus(launcher)) << bus.error().toStdString();
+    }
+    void TearDown() override { StopProcess(launcher); }
+
+    // The address of the accessibility bus, once the launcher serves it.
+    QString a11yAddress()
+    {
+        QDBusConnection session = QDBusConnection::connectToBus(bus.address(), "kiro-e2e-session");
+        QString address;
+        WaitUntil(
+            [&] {
+                const QDBusMessage reply =
+                    session.call(QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
+                                                                "org.a11y.Bus", "GetAddress"),
+                                 QDBus::Block, 1000);
+                const bool answered =
+                    reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+                address = answered ? reply.arguments()[0].toString() : QString();
+                return !address.isEmpty();
+            },
+            10000, 100);
+        QDBusConnection::disconnectFromBus("kiro-e2e-session");
+        return address;
+    }
+
+    // A screen reader on the session asks toolkits to stay on; this does the same for Qt alone.
+    EnvEdit withScreenReader() const
+    {
+        return [address = bus.address()](QProcessEnvironment &env) {
+            env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+            env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        };
+    }
+};
+
+// "HH:MM:SS" from a screenshot's clock face.
+QString ClockText(const Face &f)
+{
+    return QString("%1:%2:%3")
+        .arg(f.pair(0), 2, 10, QChar('0'))
+        .arg(f.pair(1), 2, 10, QChar('0'))
+        .arg(f.pair(2), 2, 10, QChar('0'));
+}
+
+} // namespace
+
+TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
+{
+    const QString address = a11yAddress();
+    ASSERT_FALSE(address.isEmpty()) << "the accessibility bus never came up";
+    const auto clock = folder.launch(Audio::Dummy, withScreenReader());
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    AtSpiClient reader(address);
+    ASSERT_TRUE(reader.connected()) << address.toStdString() << ": " << reader.error().toStdString();
+    std::optional<Node> window;
+    ASSERT_TRUE(WaitUntil([&] { return (window = reader.window("KIRO-CLOCK")).has_value(); }, 10000, 100))
+        << "no window named KIRO-CLOCK in the registry";
+    EXPECT_EQ(reader.roleName(*window), "frame");
+
+    const QList<Node> children = reader.children(*window);
+    ASSERT_EQ(children.size(), 8) << "caption, face and six labels";
+    struct Expected {
+        const char *name;
+        const char *role;
+    };
+    // No settings file: the always-on-top label reads Default.
+    const Expected expected[] = {{"現在時刻", "label"},   {nullptr, "label"},        {"CL", "push button"},
+                                 {"TM", "push button"},   {"START", "push button"},  {"STOP", "push button"},
+                                 {"EXIT", "push button"}, {"Default", "push button"}};
+    for (int i = 0; i < children.size(); ++i) {
+        if (expected[i].name) {
+            EXPECT_EQ(reader.name(children[i]), QString::fromUtf8(expected[i].name)) << "child " << i;
+        }
+        EXPECT_EQ(reader.roleName(children[i]), expected[i].role) << "child " << i;
+    }
+    const Node face = children[1];
+
+    // The face's text is the time the screenshot shows.
+    QString said, shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            said = reader.text(face);
+            shown = ClockText(ReadFace(clock->shot()));
+            return said == shown && reader.name(face) == said;
+        },
+        5000, 50))
+        << "the face says " << said.toStdString() << ", the screen shows " << shown.toStdString();
+    EXPECT_TRUE(reader.description(face) == "AM" || reader.description(face) == "PM")
+        << reader.description(face).toStdString();
+
+    // TM, START, STOP, pressed as a screen reader presses them.
+    ASSERT_TRUE(reader.press(children[3])) << "TM";
+    QImage shot;
+    ASSERT_TRUE(WaitForShot(
+        *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelStart) == Look::Plain; }, 3000,
+        &shot))
+        << Describe(shot);
+    EXPECT_EQ(reader.text(face), "00:00");
+    ASSERT_TRUE(reader.press(children[4])) << "START";
+    EXPECT_TRUE(WaitForShot(
+        *clock,
+        [](const QImage &s) {
+            return RunningShown(s) == Shown::Yes && LookOfLabel(s, layout::LabelStop) == Look::Plain;
+        },
+        3000, &shot))
+        << Describe(shot);
+    EXPECT_TRUE(WaitUntil([&] { return reader.description(face) == "timer running"; }, 3000, 50))
+        << reader.description(face).toStdString();
+    ASSERT_TRUE(reader.press(children[5])) << "STOP";
+    EXPECT_TRUE(WaitForShot(
+        *clock, [](const QImage &s) { return RunningShown(s) == Shown::No; }, 3000, &shot))
+        << Describe(shot);
+    EXPECT_TRUE(WaitUntil([&] { return reader.name(children[5]) == "CLEAR"; }, 3000, 50))
+        << "STOP's new caption: " << reader.name(children[5]).toStdString();
+    EXPECT_TRUE(clock->running());
+}

@@ -1,0 +1,131 @@
+#include "support/private_bus.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Anyone on the bus may own any name and call anything; no service is started on demand.
+const char *const kConfig =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+} // namespace
+
+void StopProcess(QProcess &process);
+
+bool WaitForLine(QProcess &process, const QString &line, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (process.canReadLine())
+            if (QString::fromUtf8(process.readLine()).trimmed() == line)
+                return true;
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    return false;
+}
+
+PrivateBus::PrivateBus()
+{
+    if (!dir_.isValid()) {
+        error_ = "cannot make a temporary folder";
+        return;
+    }
+    const QString config = dir_.filePath("bus.conf");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QString(kConfig).arg(dir_.path()).toUtf8()) < 0) {
+        error_ = "cannot write " + config;
+        return;
+    }
+    file.close();
+    daemon_.setProcessChannelMode(QProcess::SeparateChannels);
+    daemon_.setStandardErrorFile(QProcess::nullDevice());
+    daemon_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address=1"});
+    if (!daemon_.waitForStarted(5000)) {
+        error_ = "cannot start dbus-daemon (package dbus-daemon)";
+        return;
+    }
+    QDeadlineTimer deadline(10000);
+    while (!daemon_.canReadLine() && !deadline.hasExpired() && daemon_.state() == QProcess::Running)
+        daemon_.waitForReadyRead(100);
+    const QString line = QString::fromUtf8(daemon_.readLine()).trimmed();
+    if (line.isEmpty()) {
+        error_ = "dbus-daemon printed no address";
+        return;
+    }
+    address_ = line;
+}
+
+PrivateBus::~PrivateBus()
+{
+    StopProcess(daemon_);
+}
+
+bool PrivateBus::startService(QProcess &process, const QString &program, const QStringList &args,
+                              const QString &readyLine, int timeoutMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, args);
+    if (!process.waitForStarted(5000)) {
+        error_ = "cannot start " + program;
+        return false;
+    }
+    if (!WaitForLine(process, readyLine, timeoutMs)) {
+        error_ = program + " did not get ready";
+        return false;
+    }
+    return true;
+}
+
+bool PrivateBus::startAccessibilityBus(QProcess &launcher)
+{
+    QString program;
+    for (const char *path : {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"})
+        if (QFileInfo(path).isExecutable())
+            program = path;
+    if (program.isEmpty()) {
+        error_ = "at-spi-bus-launcher not found (package at-spi2-core)";
+        return false;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    env.insert("XDG_RUNTIME_DIR", dir_.path());
+    launcher.setProcessEnvironment(env);
+    launcher.setStandardOutputFile(QProcess::nullDevice());
+    launcher.setStandardErrorFile(QProcess::nullDevice());
+    launcher.start(program, {});
+    if (!launcher.waitForStarted(5000)) {
+        error_ = "cannot start " + program;
+        return false;
+    }
+    return true;
+}
+
+void StopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
