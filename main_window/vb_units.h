@@ -10,6 +10,6 @@ constexpr uint32_t vbOrange = 0x000080FF;  // 33023
 // &H00BBGGRR& to a colour.
 QColor VbColor(uint32_t value);
 
-constexpr int TwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = 15;
 int TwipsToPixels(double twips);
-inline double PixelsToTwips(double pixels) { return pixels * TwipsPerPixel; }
+inline double PixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }

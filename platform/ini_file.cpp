@@ -61,19 +61,19 @@ bool sameName(QStringView a, QStringView b)
 
 } // namespace
 
-Document::Document(QByteArray bytes) : bytes_(std::move(bytes))
+Document::Document(QByteArray bytes) : fileBytes(std::move(bytes))
 {
-    const bool utf8 = isValidUtf8(bytes_);
-    encoding_ = utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
-    textStart_ = utf8 && bytes_.startsWith(kBom) ? 3 : 0;
-    lineEnd_ = firstLineEnd(QByteArrayView(bytes_).sliced(textStart_));
-    decoded_ = decode(bytes_, textStart_, encoding_);
+    const bool utf8 = isValidUtf8(fileBytes);
+    fileEncoding = utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
+    textStart = utf8 && fileBytes.startsWith(kBom) ? 3 : 0;
+    lineEnding = firstLineEnd(QByteArrayView(fileBytes).sliced(textStart));
+    decodedText = decode(fileBytes, textStart, fileEncoding);
     parse();
 }
 
 void Document::parse()
 {
-    const QString &text = decoded_.text;
+    const QString &text = decodedText.text;
     qsizetype begin = 0;
     while (begin < text.size()) {
         qsizetype end = begin;
@@ -90,18 +90,18 @@ void Document::parse()
 void Document::parseLine(Span line, qsizetype next)
 {
     const Span content = trimmed(line);
-    if (content.begin == content.end || decoded_.text[content.begin] == u';')
+    if (content.begin == content.end || decodedText.text[content.begin] == u';')
         return;
     const QStringView text = view(content);
     if (text.front() == u'[') {
         // A header without its "]" still names a section, up to the end of the line.
         const qsizetype close = text.indexOf(u']');
         const qsizetype nameEnd = close < 0 ? content.end : content.begin + close;
-        sections_.push_back({trimmed({content.begin + 1, nameEnd}), line, next, {}});
+        sections.push_back({trimmed({content.begin + 1, nameEnd}), line, next, {}});
         return;
     }
     const qsizetype equals = text.indexOf(u'=');
-    if (equals < 0 || sections_.empty())
+    if (equals < 0 || sections.empty())
         return;
     Entry entry{trimmed({content.begin, content.begin + equals}),
                 trimmed({content.begin + equals + 1, line.end}), false, line, next};
@@ -109,12 +109,12 @@ void Document::parseLine(Span line, qsizetype next)
         entry.value = {entry.value.begin + 1, entry.value.end - 1};
         entry.quoted = true;
     }
-    sections_.back().entries.push_back(entry);
+    sections.back().entries.push_back(entry);
 }
 
 Document::Span Document::trimmed(Span span) const
 {
-    const QString &text = decoded_.text;
+    const QString &text = decodedText.text;
     while (span.begin < span.end && text[span.begin].isSpace())
         ++span.begin;
     while (span.end > span.begin && text[span.end - 1].isSpace())
@@ -124,12 +124,12 @@ Document::Span Document::trimmed(Span span) const
 
 QStringView Document::view(Span span) const
 {
-    return QStringView(decoded_.text).sliced(span.begin, span.end - span.begin);
+    return QStringView(decodedText.text).sliced(span.begin, span.end - span.begin);
 }
 
 const Document::Section *Document::findSection(QStringView name) const
 {
-    for (const Section &section : sections_) {
+    for (const Section &section : sections) {
         if (sameName(view(section.name), name))
             return &section;
     }
@@ -154,7 +154,7 @@ std::optional<QString> Document::value(QStringView section, QStringView key, qsi
     Span kept = entry->value;
     if (maxBytes >= 0) {
         // Step whole characters (surrogate halves share an offset) while they fit.
-        const std::vector<qsizetype> &byteAt = decoded_.byteAt;
+        const std::vector<qsizetype> &byteAt = decodedText.byteAt;
         const qsizetype first = byteAt[kept.begin];
         qsizetype end = kept.begin;
         while (end < entry->value.end) {
@@ -188,38 +188,38 @@ bool Document::replaceValue(const Entry &entry, QStringView value)
 {
     // Existing quotes stay and protect whatever goes between them.
     const std::optional<QByteArray> bytes =
-        encode(entry.quoted ? value.toString() : protectedValue(value), encoding_);
+        encode(entry.quoted ? value.toString() : protectedValue(value), fileEncoding);
     return bytes && splice(byteAt(entry.value.begin), byteAt(entry.value.end), *bytes);
 }
 
 bool Document::addEntry(const Section &section, QStringView key, QStringView value)
 {
-    const std::optional<QByteArray> bytes = encode(key.toString() + u'=' + protectedValue(value), encoding_);
+    const std::optional<QByteArray> bytes = encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
     if (!bytes)
         return false;
     const Span line = section.entries.empty() ? section.line : section.entries.back().line;
     const qsizetype next = section.entries.empty() ? section.next : section.entries.back().next;
     if (next > line.end)
-        return splice(byteAt(next), byteAt(next), *bytes + lineEnd_);
-    return splice(byteAt(line.end), byteAt(line.end), lineEnd_ + *bytes); // the file's last line, unended
+        return splice(byteAt(next), byteAt(next), *bytes + lineEnding);
+    return splice(byteAt(line.end), byteAt(line.end), lineEnding + *bytes); // the file's last line, unended
 }
 
 bool Document::addSection(QStringView section, QStringView key, QStringView value)
 {
-    const std::optional<QByteArray> header = encode(u'[' + section.toString() + u']', encoding_);
-    const std::optional<QByteArray> entry = encode(key.toString() + u'=' + protectedValue(value), encoding_);
+    const std::optional<QByteArray> header = encode(u'[' + section.toString() + u']', fileEncoding);
+    const std::optional<QByteArray> entry = encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
     if (!header || !entry)
         return false;
     QByteArray added;
-    if (bytes_.size() > textStart_ && !bytes_.endsWith('\n') && !bytes_.endsWith('\r'))
-        added = lineEnd_;
-    added += *header + lineEnd_ + *entry + lineEnd_;
-    return splice(bytes_.size(), bytes_.size(), added);
+    if (fileBytes.size() > textStart && !fileBytes.endsWith('\n') && !fileBytes.endsWith('\r'))
+        added = lineEnding;
+    added += *header + lineEnding + *entry + lineEnding;
+    return splice(fileBytes.size(), fileBytes.size(), added);
 }
 
 bool Document::splice(qsizetype begin, qsizetype end, const QByteArray &replacement)
 {
-    QByteArray edited = bytes_;
+    QByteArray edited = fileBytes;
     edited.replace(begin, end - begin, replacement);
     *this = Document(std::move(edited));
     return true;
@@ -227,7 +227,7 @@ bool Document::splice(qsizetype begin, qsizetype end, const QByteArray &replacem
 
 qsizetype Document::byteAt(qsizetype index) const
 {
-    return decoded_.byteAt[index];
+    return decodedText.byteAt[index];
 }
 
 int32_t leadingInt(QStringView text)

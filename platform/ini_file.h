@@ -16,8 +16,8 @@ public:
     // Any bytes will do: valid UTF-8 (after an optional BOM) is read as UTF-8, anything else as Shift_JIS.
     explicit Document(QByteArray bytes = {});
 
-    const QByteArray &bytes() const { return bytes_; }
-    Encoding encoding() const { return encoding_; }
+    const QByteArray &bytes() const { return fileBytes; }
+    Encoding encoding() const { return fileEncoding; }
 
     // The value under key in section, without surrounding blanks or one pair of matching quotes;
     // nothing when the section or key is missing. With maxBytes >= 0, at most that many bytes of the
@@ -61,12 +61,12 @@ private:
     bool splice(qsizetype begin, qsizetype end, const QByteArray &replacement);
     qsizetype byteAt(qsizetype index) const;
 
-    QByteArray bytes_;
-    Encoding encoding_ = Encoding::Utf8;
-    qsizetype textStart_ = 0; // past the BOM, if any
-    QByteArray lineEnd_ = "\n";
-    DecodedText decoded_;
-    std::vector<Section> sections_;
+    QByteArray fileBytes;
+    Encoding fileEncoding = Encoding::Utf8;
+    qsizetype textStart = 0; // past the BOM, if any
+    QByteArray lineEnding = "\n";
+    DecodedText decodedText;
+    std::vector<Section> sections;
 };
 
 // The whole number at the start of text: blanks, an optional sign, then decimal digits up to the

@@ -32,18 +32,18 @@ struct Contents {
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd) : descriptor(fd) {}
     ~Descriptor()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (descriptor >= 0)
+            ::close(descriptor);
     }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
+    int get() const { return descriptor; }
 
 private:
-    int fd_;
+    int descriptor;
 };
 
 // Reads one byte past the limit to learn whether the file goes on.

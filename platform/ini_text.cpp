@@ -68,11 +68,11 @@ bool isShiftJisTrail(unsigned char b)
 // decoding a file is a table walk and every character maps on its own.
 class Cp932Table {
 public:
-    Cp932Table() : pairs_(256 * 256, kReplacement)
+    Cp932Table() : pairs(256 * 256, kReplacement)
     {
         for (int b = 0; b < 256; ++b) {
             const char one[] = {char(b)};
-            single_[b] = b < 0x80 ? char16_t(b) : isShiftJisLead(b) ? kReplacement : convert({one, 1});
+            singles[b] = b < 0x80 ? char16_t(b) : isShiftJisLead(b) ? kReplacement : convert({one, 1});
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!isShiftJisLead(lead))
@@ -80,13 +80,13 @@ public:
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (isShiftJisTrail(trail)) {
                     const char two[] = {char(lead), char(trail)};
-                    pairs_[lead * 256 + trail] = convert({two, 2});
+                    pairs[lead * 256 + trail] = convert({two, 2});
                 }
             }
         }
     }
-    char16_t single(unsigned char b) const { return single_[b]; }
-    char16_t pair(unsigned char lead, unsigned char trail) const { return pairs_[lead * 256 + trail]; }
+    char16_t single(unsigned char b) const { return singles[b]; }
+    char16_t pair(unsigned char lead, unsigned char trail) const { return pairs[lead * 256 + trail]; }
 
 private:
     // A decoder per character: its error flag survives resetState().
@@ -98,8 +98,8 @@ private:
         return ok ? text.front().unicode() : kReplacement;
     }
 
-    std::array<char16_t, 256> single_{};
-    std::vector<char16_t> pairs_;
+    std::array<char16_t, 256> singles{};
+    std::vector<char16_t> pairs;
 };
 
 const Cp932Table &cp932()

@@ -3,12 +3,12 @@
 
 namespace {
 
-constexpr int RightButton = 2;
+constexpr int kRightButton = 2;
 
 // Right steps down, any other button up, wrapping within 0..top.
 int StepDigit(int digit, int top, int Button)
 {
-    if (Button == RightButton)
+    if (Button == kRightButton)
         return digit - 1 < 0 ? top : digit - 1;
     return digit + 1 > top ? 0 : digit + 1;
 }

@@ -78,14 +78,14 @@ TEST_F(Countdown, CountsUpFromZeroThenStopsAndClears)
     EXPECT_TRUE(std::is_sorted(readings.begin(), readings.end())) << "the count went backwards";
     EXPECT_GE(readings.back() - readings.front(), 50) << "the count did not advance";
 
-    const QImage stopCaption = shot.copy(QRect(layout::LabelStop, QSize(40, layout::LabelHeight)));
+    const QImage stopCaption = shot.copy(QRect(layout::LabelStop, QSize(40, layout::kLabelHeight)));
     ASSERT_TRUE(program->click(LabelPoint(layout::LabelStop)));
     EXPECT_TRUE(WaitForShot(
         *program,
         [&](const QImage &s) {
             return RunningShown(s) == Shown::No && LookOfLabel(s, layout::LabelCL) == Look::Plain &&
                    LookOfLabel(s, layout::LabelStop) == Look::Plain &&
-                   s.copy(QRect(layout::LabelStop, QSize(40, layout::LabelHeight))) != stopCaption;
+                   s.copy(QRect(layout::LabelStop, QSize(40, layout::kLabelHeight))) != stopCaption;
         },
         2000, &shot))
         << "after STOP (the caption should turn to CLEAR): " << Describe(shot);

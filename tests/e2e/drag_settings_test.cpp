@@ -13,7 +13,7 @@ const QString kLeft = QString::fromUtf8("よこ");
 const QString kTop = QString::fromUtf8("たて");
 const QString kWindow = QString::fromUtf8("ウインドウ");
 const QString kValue = QString::fromUtf8("値");
-const QRect kTopLabel(layout::LabelTop, QSize(60, layout::LabelHeight));
+const QRect kTopLabel(layout::LabelTop, QSize(60, layout::kLabelHeight));
 
 QPoint PlaceOf(const RunningProgram &program)
 {

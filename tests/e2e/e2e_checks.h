@@ -83,7 +83,7 @@ inline std::string Describe(const QImage &shot)
 // Where to press inside a control: labels 3 px in at mid-height, pictures in their middle.
 inline QPoint LabelPoint(QPoint leftTop)
 {
-    return leftTop + QPoint(3, layout::LabelHeight / 2);
+    return leftTop + QPoint(3, layout::kLabelHeight / 2);
 }
 inline QPoint DigitPoint(QPoint leftTop)
 {

@@ -57,7 +57,7 @@ bool RunningProgram::findWindow()
         if (!info || !info->viewable)
             continue;
         ++viewableCount;
-        if (info->geometry.size() == layout::WindowSize)
+        if (info->geometry.size() == layout::kWindowSize)
             windowId = id;
     }
     return !windowId.isEmpty();
@@ -78,7 +78,7 @@ QImage RunningProgram::shot() const
     if (windowId.isEmpty())
         return {};
     const QImage image = Screenshot(windowId);
-    if (image.size() != layout::WindowSize)
+    if (image.size() != layout::kWindowSize)
         return {};
     return pixels::rgb32(image);
 }

@@ -118,7 +118,7 @@ QString Face::text() const
 Face ReadFace(const QImage &shot)
 {
     Face face;
-    if (shot.size() != layout::WindowSize)
+    if (shot.size() != layout::kWindowSize)
         return face;
     for (size_t i = 0; i < kSlots.size(); ++i)
         face.digits[i] = ReadSlot(shot, kSlots[i]);
@@ -174,8 +174,8 @@ const char *ToString(Look look)
 
 Look LookOfLabel(const QImage &shot, QPoint leftTop)
 {
-    const QRect area(leftTop, QSize(12, layout::LabelHeight)); // every label is at least this wide
-    if (shot.size() != layout::WindowSize)
+    const QRect area(leftTop, QSize(12, layout::kLabelHeight)); // every label is at least this wide
+    if (shot.size() != layout::kWindowSize)
         return Look::Other;
     if (ShowsBackground(shot, area))
         return Look::Hidden;
@@ -201,7 +201,7 @@ Look LookOfLabel(const QImage &shot, QPoint leftTop)
 bool ShowsBackground(const QImage &shot, const QRect &area)
 {
     const QImage background = rgb32(assets::BackgroundPicture());
-    if (shot.size() != layout::WindowSize || background.size() != layout::WindowSize)
+    if (shot.size() != layout::kWindowSize || background.size() != layout::kWindowSize)
         return false;
     return areaDifference(shot, area.topLeft(), background, area.topLeft(), area.size()) == 0;
 }

@@ -12,13 +12,13 @@ namespace e2e {
 
 // Places on the window, relative to its top-left corner.
 namespace layout {
-constexpr QSize WindowSize{204, 104};
+constexpr QSize kWindowSize{204, 104};
 constexpr QPoint Picture1{24, 30}, Picture2{42, 30}, Picture4{72, 30}, Picture5{90, 30};
 constexpr QPoint Image1{120, 36}, Image2{138, 36};
 constexpr QPoint Running{162, 36}, Am{162, 24}, Pm{162, 48};
 constexpr QPoint LabelCL{27, 72}, LabelTM{45, 72}, LabelStart{66, 72}, LabelStop{111, 72};
 constexpr QPoint LabelExit{162, 75}, LabelTop{135, 90}, Caption{21, 18};
-constexpr int LabelHeight = 11, CaptionHeight = 12;
+constexpr int kLabelHeight = 11, kCaptionHeight = 12;
 // Background points that lie under no control.
 constexpr QPoint BackgroundTopBand{150, 20}, BackgroundWedge{5, 50};
 } // namespace layout

@@ -8,7 +8,7 @@ using TimerMode = E2ETest;
 
 namespace {
 
-const QRect kCaption(layout::Caption, QSize(48, layout::CaptionHeight));
+const QRect kCaption(layout::Caption, QSize(48, layout::kCaptionHeight));
 
 struct Press {
     const char *what;
@@ -55,7 +55,7 @@ TEST_F(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
     // 計測機 is a character shorter than 現在時刻: where the fourth stood, the background shows.
     EXPECT_NE(shot.copy(kCaption), clockCaption) << "the caption did not change";
     EXPECT_TRUE(
-        ShowsBackground(shot, QRect(layout::Caption + QPoint(40, 0), QSize(8, layout::CaptionHeight))))
+        ShowsBackground(shot, QRect(layout::Caption + QPoint(40, 0), QSize(8, layout::kCaptionHeight))))
         << "the caption is not the shorter timer caption";
 
     const Press presses[] = {

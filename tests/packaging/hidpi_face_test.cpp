@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int Scale = 2;
+constexpr int kScale = 2;
 
 struct Region {
     const char *name;
@@ -49,7 +49,7 @@ std::vector<Region> RegionsOf(int h, int m, int s)
     return regions;
 }
 
-// The face as the 1x pictures make it, each pixel then repeated as a Scale x Scale block.
+// The face as the 1x pictures make it, each pixel then repeated as a kScale x kScale block.
 QImage ExpectedFace(const std::vector<Region> &regions)
 {
     QImage face = assets::BackgroundPicture().convertToFormat(QImage::Format_RGB32);
@@ -58,16 +58,16 @@ QImage ExpectedFace(const std::vector<Region> &regions)
         for (const Region &r : regions)
             p.drawImage(r.place, r.picture);
     }
-    QImage doubled(face.size() * Scale, QImage::Format_RGB32);
+    QImage doubled(face.size() * kScale, QImage::Format_RGB32);
     for (int y = 0; y < doubled.height(); ++y)
         for (int x = 0; x < doubled.width(); ++x)
-            doubled.setPixel(x, y, face.pixel(x / Scale, y / Scale));
+            doubled.setPixel(x, y, face.pixel(x / kScale, y / kScale));
     return doubled;
 }
 
 QRect Device(const QRect &logical)
 {
-    return {logical.topLeft() * Scale, logical.size() * Scale};
+    return {logical.topLeft() * kScale, logical.size() * kScale};
 }
 
 std::vector<Label *> VisibleLabels(const Form1 &f)
@@ -82,8 +82,8 @@ std::vector<Label *> VisibleLabels(const Form1 &f)
 // Text drawn at the device size has detail finer than a block; text enlarged from 1x has none.
 bool HasDetailFinerThanBlocks(const QImage &shot, const QRect &area)
 {
-    for (int y = area.top(); y + 1 <= area.bottom(); y += Scale)
-        for (int x = area.left(); x + 1 <= area.right(); x += Scale) {
+    for (int y = area.top(); y + 1 <= area.bottom(); y += kScale)
+        for (int x = area.left(); x + 1 <= area.right(); x += kScale) {
             const QRgb corner = shot.pixel(x, y);
             if (shot.pixel(x + 1, y) != corner || shot.pixel(x, y + 1) != corner ||
                 shot.pixel(x + 1, y + 1) != corner)
@@ -111,10 +111,10 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
     Form1 &f = Form1::Instance();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    ASSERT_EQ(f.devicePixelRatioF(), double(Scale)) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(f.devicePixelRatioF(), double(kScale)) << "run with QT_SCALE_FACTOR=2";
 
     const QPixmap grabbed = f.grab();
-    ASSERT_EQ(grabbed.devicePixelRatio(), double(Scale));
+    ASSERT_EQ(grabbed.devicePixelRatio(), double(kScale));
     ASSERT_EQ(grabbed.size(), QSize(408, 208));
     const QImage shot = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -194,7 +194,7 @@ TEST(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
     for (const fake::PutCall &put : fakes.windowSystem.puts) {
         const QRect device(put.place, put.pixels.size());
         SCOPED_TRACE(QString("put at %1,%2").arg(put.place.x()).arg(put.place.y()).toStdString());
-        EXPECT_EQ(put.place.x() % Scale + put.place.y() % Scale, 0);
+        EXPECT_EQ(put.place.x() % kScale + put.place.y() % kScale, 0);
         EXPECT_EQ(put.pixels, shot.copy(device));
     }
 }

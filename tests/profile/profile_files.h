@@ -46,13 +46,13 @@ inline QString text(const char *utf8)
 
 class InFolder {
 public:
-    InFolder() : profile_(platform::makeIniProfile()) {}
+    InFolder() : realProfile(platform::makeIniProfile()) {}
 
     QString path(const char *name = "kiro-clock.ini") const
     {
-        return folder_.filePath(QString::fromUtf8(name));
+        return folder.filePath(QString::fromUtf8(name));
     }
-    platform::Profile &profile() { return *profile_; }
+    platform::Profile &profile() { return *realProfile; }
 
     void put(const QByteArray &bytes, const QString &where) const
     {
@@ -73,8 +73,8 @@ public:
     std::optional<QByteArray> contents() const { return contents(path()); }
 
 private:
-    QTemporaryDir folder_;
-    std::unique_ptr<platform::Profile> profile_;
+    QTemporaryDir folder;
+    std::unique_ptr<platform::Profile> realProfile;
 };
 
 } // namespace profile_test

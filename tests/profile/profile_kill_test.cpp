@@ -88,36 +88,36 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
+        pid = ::fork();
+        if (pid == 0) {
             ::close(fds[0]);
             writeForever(path, fds[1]);
         }
         ::close(fds[1]);
         char byte = 0;
-        started_ = pid_ > 0 && ::read(fds[0], &byte, 1) == 1;
+        hasStarted = pid > 0 && ::read(fds[0], &byte, 1) == 1;
         ::close(fds[0]);
     }
     ~Writer() { kill(); }
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
-    bool started() const { return started_; }
+    bool started() const { return hasStarted; }
     // True when the writer was still writing, not stopped by a failure of its own.
     bool kill()
     {
-        if (pid_ <= 0)
+        if (pid <= 0)
             return false;
-        ::kill(pid_, SIGKILL);
+        ::kill(pid, SIGKILL);
         int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
 private:
-    pid_t pid_ = -1;
-    bool started_ = false;
+    pid_t pid = -1;
+    bool hasStarted = false;
 };
 
 TEST(ProfileKilledWriter, LeavesTheOldOrTheNewFileEveryTime)

@@ -42,54 +42,54 @@ bool WaitForLine(QProcess &process, const QString &line, int timeoutMs)
 
 PrivateBus::PrivateBus()
 {
-    if (!dir_.isValid()) {
-        error_ = "cannot make a temporary folder";
+    if (!temporary.isValid()) {
+        problem = "cannot make a temporary folder";
         return;
     }
-    const QString config = dir_.filePath("bus.conf");
+    const QString config = temporary.filePath("bus.conf");
     QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QString(kConfig).arg(dir_.path()).toUtf8()) < 0) {
-        error_ = "cannot write " + config;
+    if (!file.open(QIODevice::WriteOnly) || file.write(QString(kConfig).arg(temporary.path()).toUtf8()) < 0) {
+        problem = "cannot write " + config;
         return;
     }
     file.close();
-    daemon_.setProcessChannelMode(QProcess::SeparateChannels);
-    daemon_.setStandardErrorFile(QProcess::nullDevice());
-    daemon_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address=1"});
-    if (!daemon_.waitForStarted(5000)) {
-        error_ = "cannot start dbus-daemon (package dbus-daemon)";
+    daemonProcess.setProcessChannelMode(QProcess::SeparateChannels);
+    daemonProcess.setStandardErrorFile(QProcess::nullDevice());
+    daemonProcess.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address=1"});
+    if (!daemonProcess.waitForStarted(5000)) {
+        problem = "cannot start dbus-daemon (package dbus-daemon)";
         return;
     }
     QDeadlineTimer deadline(10000);
-    while (!daemon_.canReadLine() && !deadline.hasExpired() && daemon_.state() == QProcess::Running)
-        daemon_.waitForReadyRead(100);
-    const QString line = QString::fromUtf8(daemon_.readLine()).trimmed();
+    while (!daemonProcess.canReadLine() && !deadline.hasExpired() && daemonProcess.state() == QProcess::Running)
+        daemonProcess.waitForReadyRead(100);
+    const QString line = QString::fromUtf8(daemonProcess.readLine()).trimmed();
     if (line.isEmpty()) {
-        error_ = "dbus-daemon printed no address";
+        problem = "dbus-daemon printed no address";
         return;
     }
-    address_ = line;
+    busAddress = line;
 }
 
 PrivateBus::~PrivateBus()
 {
-    StopProcess(daemon_);
+    StopProcess(daemonProcess);
 }
 
 bool PrivateBus::startService(QProcess &process, const QString &program, const QStringList &args,
                               const QString &readyLine, int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, args);
     if (!process.waitForStarted(5000)) {
-        error_ = "cannot start " + program;
+        problem = "cannot start " + program;
         return false;
     }
     if (!WaitForLine(process, readyLine, timeoutMs)) {
-        error_ = program + " did not get ready";
+        problem = program + " did not get ready";
         return false;
     }
     return true;
@@ -102,18 +102,18 @@ bool PrivateBus::startAccessibilityBus(QProcess &launcher)
         if (QFileInfo(path).isExecutable())
             program = path;
     if (program.isEmpty()) {
-        error_ = "at-spi-bus-launcher not found (package at-spi2-core)";
+        problem = "at-spi-bus-launcher not found (package at-spi2-core)";
         return false;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-    env.insert("XDG_RUNTIME_DIR", dir_.path());
+    env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+    env.insert("XDG_RUNTIME_DIR", temporary.path());
     launcher.setProcessEnvironment(env);
     launcher.setStandardOutputFile(QProcess::nullDevice());
     launcher.setStandardErrorFile(QProcess::nullDevice());
     launcher.start(program, {});
     if (!launcher.waitForStarted(5000)) {
-        error_ = "cannot start " + program;
+        problem = "cannot start " + program;
         return false;
     }
     return true;

@@ -12,10 +12,10 @@ public:
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
 
-    bool ok() const { return !address_.isEmpty(); }
-    QString error() const { return error_; }
-    QString address() const { return address_; } // for DBUS_SESSION_BUS_ADDRESS
-    QString folder() const { return dir_.path(); }
+    bool ok() const { return !busAddress.isEmpty(); }
+    QString error() const { return problem; }
+    QString address() const { return busAddress; } // for DBUS_SESSION_BUS_ADDRESS
+    QString folder() const { return temporary.path(); }
 
     // Starts `program` with this bus as its session bus and waits (at most timeoutMs) for it to print
     // the line `readyLine`; false, with error() set, if it does not.
@@ -26,10 +26,10 @@ public:
     bool startAccessibilityBus(QProcess &launcher);
 
 private:
-    QTemporaryDir dir_;
-    QProcess daemon_;
-    QString address_;
-    QString error_;
+    QTemporaryDir temporary;
+    QProcess daemonProcess;
+    QString busAddress;
+    QString problem;
 };
 
 // Waits for a line on the process's standard output; false when none came in time.
