@@ -50,7 +50,8 @@ int main(int argc, char **argv)
         return 0;
     if (!platform::PrepareWindowSystem())
         return 1;
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication app(argc, argv);
     if (const std::optional<int> status = HandOverToRunningClock())
         return *status;

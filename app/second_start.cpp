@@ -10,15 +10,13 @@ std::optional<int> HandOverToRunningClock()
 {
     const QString path = SettingsPathForWriting();
     switch (platform::singleInstance().ClaimSettingsFile(path, BringToFront)) {
-    case platform::SingleInstance::Claim::Ours:
-        return std::nullopt;
+    case platform::SingleInstance::Claim::Ours: return std::nullopt;
     case platform::SingleInstance::Claim::HandedOver:
         std::printf(
             "kiro-clock: a clock with the settings file %s is already running; brought it to the front\n",
             qPrintable(path));
         return 0;
-    case platform::SingleInstance::Claim::HolderSilent:
-        break;
+    case platform::SingleInstance::Claim::HolderSilent: break;
     }
     std::fprintf(stderr,
                  "kiro-clock: a clock with the settings file %s is already running but does not answer; "
@@ -27,7 +25,4 @@ std::optional<int> HandOverToRunningClock()
     return 1;
 }
 
-void BringToFront()
-{
-    platform::windowSystem().Activate(&Form1::Instance());
-}
+void BringToFront() { platform::windowSystem().Activate(&Form1::Instance()); }

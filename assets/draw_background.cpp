@@ -15,10 +15,7 @@ constexpr int kHeight = 104;
 // colours instead of some 800.
 constexpr int kLevelStep = 5;
 
-constexpr int toLevel(int v)
-{
-    return (v + kLevelStep / 2) / kLevelStep * kLevelStep;
-}
+constexpr int toLevel(int v) { return (v + kLevelStep / 2) / kLevelStep * kLevelStep; }
 
 void putShade(QImage &img, int x, int y, Rgb c)
 {

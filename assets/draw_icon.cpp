@@ -21,14 +21,14 @@ constexpr Rgb kDarkRed{128, 0, 0};
 // and size/2, so every width across it is even.
 struct IconLayout {
     int size;
-    int faceRadius; // in half pixels
-    int rimWidth;   // bright outline of the face
-    int markWidth;  // each hour mark along the rim, and its depth towards the centre
+    int faceRadius;  // in half pixels
+    int rimWidth;    // bright outline of the face
+    int markWidth;   // each hour mark along the rim, and its depth towards the centre
     int markDepth;
-    int markInset; // from the icon's edge to the mark
+    int markInset;  // from the icon's edge to the mark
     int handWidth;
-    int longHandTop;  // top row of the hand pointing up
-    int shortHandEnd; // right column of the hand pointing to three
+    int longHandTop;   // top row of the hand pointing up
+    int shortHandEnd;  // right column of the hand pointing to three
 };
 
 constexpr IconLayout kLayouts[] = {
@@ -116,12 +116,9 @@ QImage enlarged(const QImage &in, int factor)
     return out;
 }
 
-} // namespace
+}  // namespace
 
-QImage drawIcon()
-{
-    return drawLayout(*layoutFor(32));
-}
+QImage drawIcon() { return drawLayout(*layoutFor(32)); }
 
 QImage drawIcon(int size)
 {
@@ -155,4 +152,4 @@ QByteArray drawIconSvg()
     return svg.toUtf8();
 }
 
-} // namespace assets
+}  // namespace assets

@@ -19,14 +19,10 @@ constexpr std::string_view kDotShadow = " ,, ";
 Rgb dotColour(char c)
 {
     switch (c) {
-    case '#':
-        return {255, 151, 7};
-    case '-':
-        return {206, 114, 8};
-    case '.':
-        return {114, 65, 7};
-    case ',':
-        return {48, 23, 0};
+    case '#': return {255, 151, 7};
+    case '-': return {206, 114, 8};
+    case '.': return {114, 65, 7};
+    case ',': return {48, 23, 0};
     }
     return kBlack;
 }
@@ -50,10 +46,7 @@ void drawDot(QImage &img, int left, int top)
 constexpr int kRunW = 33;
 constexpr int kRunH = 17;
 
-bool onFrame(int x, int y)
-{
-    return x < 2 || x > kRunW - 3 || y < 2 || y > kRunH - 3;
-}
+bool onFrame(int x, int y) { return x < 2 || x > kRunW - 3 || y < 2 || y > kRunH - 3; }
 
 // Dashes of five with gaps of two along the top and bottom, of five with gaps of one down the
 // sides; both patterns meet in full dashes at the corners.
@@ -74,10 +67,7 @@ Rgb frameColour(int x, int y)
 }
 
 // Dim so that the kanji stay in the background of the lit digits.
-Rgb runningInk(int y)
-{
-    return mix(Rgb{172, 98, 0}, Rgb{114, 65, 7}, y, 5, 11);
-}
+Rgb runningInk(int y) { return mix(Rgb{172, 98, 0}, Rgb{114, 65, 7}, y, 5, 11); }
 
 // ---- AM / PM ----------------------------------------------------------------------------------
 
@@ -94,15 +84,9 @@ constexpr Capital kCapitalM = {0x88, 0xd8, 0xa8, 0x88, 0x88};
 constexpr int kKanjiTop = 2;
 constexpr int kCapitalTop = 11;
 
-Rgb kanjiInk(int y)
-{
-    return mix(Rgb{230, 131, 0}, Rgb{164, 89, 7}, y, kKanjiTop, kKanjiTop + 6);
-}
+Rgb kanjiInk(int y) { return mix(Rgb{230, 131, 0}, Rgb{164, 89, 7}, y, kKanjiTop, kKanjiTop + 6); }
 
-Rgb capitalInk(int y)
-{
-    return mix(Rgb{230, 131, 0}, Rgb{164, 89, 7}, y, kCapitalTop, kCapitalTop + 4);
-}
+Rgb capitalInk(int y) { return mix(Rgb{230, 131, 0}, Rgb{164, 89, 7}, y, kCapitalTop, kCapitalTop + 4); }
 
 void drawTextFrame(QImage &img)
 {

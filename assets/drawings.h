@@ -10,7 +10,7 @@ QImage drawGlyph(int digit);
 QImage drawColon();
 QImage drawRunning();
 QImage drawAmPm(bool afternoon);
-QImage drawIcon(); // the window's, 32 x 32
+QImage drawIcon();  // the window's, 32 x 32
 // The desktop's icon at one of the theme sizes, kIconSizes; a null image at any other size.
 QImage drawIcon(int size);
 // The same design, from the 32 x 32 layout, as SVG.

@@ -26,7 +26,7 @@ bool writePng(const QDir &theme, int size)
            icon.save(theme.filePath(folder + "/apps/kiro-clock.png"), "PNG");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

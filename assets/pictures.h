@@ -5,12 +5,12 @@
 
 namespace assets {
 
-QImage BackgroundPicture();     // 204 x 104, the face of the main window
-QImage GlyphPicture(int digit); // 20 x 35, seven-segment digit 0..9
-QImage ColonPicture();          // 12 x 37
-QImage RunningPicture();        // 33 x 17, red dashed frame with 計測中
-QImage AmPicture();             // 34 x 17, 午前 / AM and hazard stripes
-QImage PmPicture();             // 34 x 17, 午後 / PM and hazard stripes
-QImage IconPicture();           // 32 x 32, red emblem on black, 16-colour palette
+QImage BackgroundPicture();      // 204 x 104, the face of the main window
+QImage GlyphPicture(int digit);  // 20 x 35, seven-segment digit 0..9
+QImage ColonPicture();           // 12 x 37
+QImage RunningPicture();         // 33 x 17, red dashed frame with 計測中
+QImage AmPicture();              // 34 x 17, 午前 / AM and hazard stripes
+QImage PmPicture();              // 34 x 17, 午後 / PM and hazard stripes
+QImage IconPicture();            // 32 x 32, red emblem on black, 16-colour palette
 
 }  // namespace assets

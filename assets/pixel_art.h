@@ -32,10 +32,7 @@ constexpr Rgb mix(Rgb a, Rgb b, int x, int x0, int x1)
     return {mix(a.r, b.r, x, x0, x1), mix(a.g, b.g, x, x0, x1), mix(a.b, b.b, x, x0, x1)};
 }
 
-constexpr Rgb dimmed(Rgb c, int num, int den)
-{
-    return {c.r * num / den, c.g * num / den, c.b * num / den};
-}
+constexpr Rgb dimmed(Rgb c, int num, int den) { return {c.r * num / den, c.g * num / den, c.b * num / den}; }
 
 // A colour fixed at one position of a gradient; positions ascend.
 struct Stop {
@@ -62,10 +59,7 @@ inline QImage blackImage(int width, int height)
     return img;
 }
 
-inline void put(QImage &img, int x, int y, Rgb c)
-{
-    img.setPixel(x, y, qRgb(c.r, c.g, c.b));
-}
+inline void put(QImage &img, int x, int y, Rgb c) { img.setPixel(x, y, qRgb(c.r, c.g, c.b)); }
 
 // Draws the set bits of a bitmap (one byte a row, bit 7 leftmost) at left/top; colourAt(y) gives the
 // ink colour of image row y, so text can be shaded from top to bottom.

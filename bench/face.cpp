@@ -32,8 +32,12 @@ struct Slot {
     int x, y, w, h;
 };
 // Window-relative: the large pairs at their own size, the small pair stretched.
-constexpr std::array<Slot, 6> kSlots{{{24, 30, 20, 35}, {42, 30, 20, 35}, {72, 30, 20, 35}, {90, 30, 20, 35},
-                                      {120, 36, 18, 29}, {138, 36, 18, 29}}};
+constexpr std::array<Slot, 6> kSlots{{{24, 30, 20, 35},
+                                      {42, 30, 20, 35},
+                                      {72, 30, 20, 35},
+                                      {90, 30, 20, 35},
+                                      {120, 36, 18, 29},
+                                      {138, 36, 18, 29}}};
 // Mean difference per colour channel below which a slot counts as showing that glyph. Smoothing
 // differences between Qt builds stay far below it; a neighbouring digit is far above it.
 constexpr double kMatchLimit = 12.0;
@@ -202,7 +206,7 @@ int watch(xcb_connection_t *, xcb_window_t, double)
 }
 #endif
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -24,7 +24,7 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     return atom;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

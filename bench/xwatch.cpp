@@ -67,7 +67,8 @@ xcb_connection_t *connectOrDie(xcb_screen_t **screen)
 
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
-    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(r);
     return atom;
@@ -87,8 +88,10 @@ uint32_t windowPid(xcb_connection_t *c, xcb_window_t w, xcb_atom_t pidAtom)
 
 bool viewable(xcb_connection_t *c, xcb_window_t w)
 {
-    xcb_get_window_attributes_reply_t *r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
-    const bool yes = r && r->map_state == XCB_MAP_STATE_VIEWABLE && r->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+    xcb_get_window_attributes_reply_t *r =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool yes =
+        r && r->map_state == XCB_MAP_STATE_VIEWABLE && r->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
     free(r);
     return yes;
 }
@@ -179,7 +182,9 @@ int cmdStart(int argc, char **argv)
         while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
             switch (e->response_type & 0x7f) {
             case XCB_CREATE_NOTIFY: learn(reinterpret_cast<xcb_create_notify_event_t *>(e)->window); break;
-            case XCB_REPARENT_NOTIFY: learn(reinterpret_cast<xcb_reparent_notify_event_t *>(e)->window); break;
+            case XCB_REPARENT_NOTIFY:
+                learn(reinterpret_cast<xcb_reparent_notify_event_t *>(e)->window);
+                break;
             default: break;
             }
             free(e);
@@ -193,7 +198,8 @@ int cmdStart(int argc, char **argv)
     if (!window) {
         std::fprintf(stderr, "kiro-bench-x: no viewable window within %.0f s\n", timeoutS);
         for (xcb_window_t w : candidates)
-            std::fprintf(stderr, "  candidate 0x%x viewable=%d pid=%u\n", unsigned(w), int(viewable(c, w)), windowPid(c, w, pidAtom));
+            std::fprintf(stderr, "  candidate 0x%x viewable=%d pid=%u\n", unsigned(w), int(viewable(c, w)),
+                         windowPid(c, w, pidAtom));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         return 1;
@@ -224,8 +230,8 @@ int cmdWmReady(double timeoutS)
     while (nowNs(CLOCK_MONOTONIC) < deadline) {
         const xcb_window_t w = xcb_generate_id(c);
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 8, 8, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 8, 8, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
         xcb_map_window(c, w);
         xcb_flush(c);
         const int64_t tryUntil = nowNs(CLOCK_MONOTONIC) + 500000000;
@@ -301,7 +307,8 @@ int cmdDamage(int argc, char **argv)
     xcb_void_cookie_t made =
         xcb_damage_create_checked(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     if (xcb_generic_error_t *err = xcb_request_check(c, made)) {
-        std::fprintf(stderr, "kiro-bench-x: cannot watch window %u (error %d)\n", unsigned(window), err->error_code);
+        std::fprintf(stderr, "kiro-bench-x: cannot watch window %u (error %d)\n", unsigned(window),
+                     err->error_code);
         free(err);
         return 1;
     }
@@ -313,11 +320,12 @@ int cmdDamage(int argc, char **argv)
 
     long long lastSize = -1;
     auto checkFile = [&] {
-        struct stat st{};
+        struct stat st {};
         const long long size = watched && stat(watched, &st) == 0 ? (long long)st.st_size : -1;
         if (watched && size != lastSize) {
             lastSize = size;
-            std::printf("F %lld %lld %lld\n", (long long)nowNs(CLOCK_BOOTTIME), (long long)nowNs(CLOCK_REALTIME), size);
+            std::printf("F %lld %lld %lld\n", (long long)nowNs(CLOCK_BOOTTIME),
+                        (long long)nowNs(CLOCK_REALTIME), size);
         }
     };
     checkFile();
@@ -341,8 +349,8 @@ int cmdDamage(int argc, char **argv)
             if (e->response_type == notify) {
                 const int64_t boot = nowNs(CLOCK_BOOTTIME), real = nowNs(CLOCK_REALTIME);
                 auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(e);
-                std::printf("D %lld %lld %d %d %d %d\n", (long long)boot, (long long)real, d->area.x, d->area.y,
-                            d->area.width, d->area.height);
+                std::printf("D %lld %lld %d %d %d %d\n", (long long)boot, (long long)real, d->area.x,
+                            d->area.y, d->area.width, d->area.height);
             } else if (e->response_type == 0) {
                 // The window went away: nothing more will come.
                 free(e);

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <typename Slot>
-void DrawPair(Slot *tens, Slot *ones, int value, int topDigit)
+template <typename Slot> void DrawPair(Slot *tens, Slot *ones, int value, int topDigit)
 {
     if (const auto glyphs = PairRule(value, topDigit)) {
         tens->setPicture(Glyph(glyphs->tens));

@@ -26,10 +26,7 @@ template <typename Slot> QString PairShown(const Slot *tens, const Slot *ones)
     return QString(DigitShown(tens->Picture())) + DigitShown(ones->Picture());
 }
 
-QRect OnScreen(const QWidget *w)
-{
-    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-}
+QRect OnScreen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
 // The face is no widget of its own but six digit slots and their colons: an interface without an object.
 class FaceAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
@@ -52,12 +49,9 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name:
-        case QAccessible::Value:
-            return FaceReading(*form);
-        case QAccessible::Description:
-            return FaceDescription(*form);
-        default:
-            return {};
+        case QAccessible::Value: return FaceReading(*form);
+        case QAccessible::Description: return FaceDescription(*form);
+        default: return {};
         }
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -216,7 +210,7 @@ public:
             look.stop();
             return;
         }
-        said = FaceReading(form); // a listener that arrives reads the face itself
+        said = FaceReading(form);  // a listener that arrives reads the face itself
         saidDescription = FaceDescription(form);
         look.start();
     }
@@ -256,7 +250,7 @@ private:
     QString saidDescription;
 };
 
-} // namespace
+}  // namespace
 
 void InstallAccessibility()
 {
@@ -267,10 +261,7 @@ void InstallAccessibility()
     (void)installed;
 }
 
-void AnnounceFaceChanges(Form1 &form)
-{
-    new FaceAnnouncer(form);
-}
+void AnnounceFaceChanges(Form1 &form) { new FaceAnnouncer(form); }
 
 void CaptionChanged(Label *label)
 {

@@ -86,8 +86,8 @@ private:
     bool putOnWindow();
     const QImage &devicePixels(qreal scale);
 
-    bool drawnStraight = false;   // on the window, but not yet in the toolkit's copy of it
-    QHash<qint64, QImage> device; // shown pictures at the screen's scale, by picture
+    bool drawnStraight = false;    // on the window, but not yet in the toolkit's copy of it
+    QHash<qint64, QImage> device;  // shown pictures at the screen's scale, by picture
     qreal deviceScale = 0;
 };
 

@@ -66,7 +66,8 @@ void Form1::createControls()
     Image3 = new ImageBox(this, 1620, 540, 180, 435, assets::ColonPicture());
     Image2 = new ImageBox(this, 2070, 540, 270, 435, glyph0);
     Image1 = new ImageBox(this, 1800, 540, 270, 435, glyph0);
-    Label1 = new Label(this, 315, 270, fontB(), 12, A::Left, QString::fromUtf8("現在時刻"), vbBlack, vbOrange);
+    Label1 =
+        new Label(this, 315, 270, fontB(), 12, A::Left, QString::fromUtf8("現在時刻"), vbBlack, vbOrange);
     Label3 = new Label(this, 2025, 1350, fontA(), 11, A::Right, "Always Top", vbBlack, vbOrange);
     Label4 = new Label(this, 405, 1080, fontA(), 11, A::Centre, "CL", vbRed, vbBlack);
     Label5 = new Label(this, 675, 1080, fontA(), 11, A::Centre, "TM", vbBlack, vbOrange);
@@ -190,8 +191,7 @@ void Form1::mousePressEvent(QMouseEvent *e)
 void Form1::mouseMoveEvent(QMouseEvent *e)
 {
     const QPointF at = mouseTwips(e);
-    Form_MouseMove(VbButtons(e->buttons()), VbShift(e->modifiers()), float(at.x()),
-                   float(at.y()));
+    Form_MouseMove(VbButtons(e->buttons()), VbShift(e->modifiers()), float(at.x()), float(at.y()));
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent *e)
@@ -212,6 +212,11 @@ void Form1::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); show(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+            },
+            Qt::QueuedConnection);
 }

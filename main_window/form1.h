@@ -107,7 +107,7 @@ private:
     void createControls();
     void connectHandlers();
     QPointF mouseTwips(const QMouseEvent *e) const;
-    void AcknowledgeAlarm();  // the alarm half of Form_MouseMove
+    void AcknowledgeAlarm();          // the alarm half of Form_MouseMove
     void EndAlarm(int soundFlags);    // the acknowledgement, for a key, a move and a mode label
     void DragStep(float x, float y);  // the drag half of Form_MouseMove
 

@@ -111,7 +111,7 @@ private:
     QPointer<QWidget> widget;
 };
 
-} // namespace
+}  // namespace
 
 void RememberLaunchTime()
 {
@@ -134,4 +134,4 @@ void ActivateWindow(QWidget *widget)
         new ActivateWhenExposed(widget, window);
 }
 
-} // namespace platform
+}  // namespace platform

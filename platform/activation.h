@@ -10,4 +10,4 @@ void RememberLaunchTime();
 // Raises the window and gives it the keyboard focus once it is on screen.
 void ActivateWindow(QWidget *window);
 
-} // namespace platform
+}  // namespace platform

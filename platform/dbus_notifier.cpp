@@ -42,7 +42,7 @@ const QDBusArgument &operator>>(const QDBusArgument &in, NotificationImage &imag
     return in;
 }
 
-} // namespace platform
+}  // namespace platform
 
 Q_DECLARE_METATYPE(platform::NotificationImage)
 
@@ -53,7 +53,7 @@ const char *const kService = "org.freedesktop.Notifications";
 const char *const kPath = "/org/freedesktop/Notifications";
 const char *const kInterface = "org.freedesktop.Notifications";
 const char *const kAction = "stop-alarm";
-constexpr uchar kCriticalUrgency = 2; // stays on screen until the user acts: the alarm rings till then
+constexpr uchar kCriticalUrgency = 2;  // stays on screen until the user acts: the alarm rings till then
 constexpr int kNeverExpires = 0;
 
 // Only a bus the session names. Without an address libdbus would start a bus of its own (autolaunch),
@@ -175,20 +175,17 @@ private:
 
     std::optional<QDBusConnection> bus;
     bool busLooked = false;
-    int alarm = 0; // counts the alarms, so that a late reply finds out whether its alarm is over
+    int alarm = 0;  // counts the alarms, so that a late reply finds out whether its alarm is over
     bool alarmOn = false;
-    uint shownId = 0;  // the current alarm's notification while the service shows it
-    uint actionId = 0; // the current alarm's notification, whose action acknowledges it
+    uint shownId = 0;   // the current alarm's notification while the service shows it
+    uint actionId = 0;  // the current alarm's notification, whose action acknowledges it
     std::function<void()> onAction;
 };
 
-} // namespace
+}  // namespace
 
-Notifier *makeDBusNotifier()
-{
-    return new DBusNotifier;
-}
+Notifier *makeDBusNotifier() { return new DBusNotifier; }
 
-} // namespace platform
+}  // namespace platform
 
 #include "dbus_notifier.moc"

@@ -5,19 +5,10 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-bool isQuote(QChar c)
-{
-    return c == u'"' || c == u'\'';
-}
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
+bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
-bool hasLineBreak(QStringView text)
-{
-    return text.contains(u'\n') || text.contains(u'\r');
-}
+bool hasLineBreak(QStringView text) { return text.contains(u'\n') || text.contains(u'\r'); }
 
 bool storableSection(QStringView name)
 {
@@ -54,12 +45,9 @@ QByteArray firstLineEnd(QByteArrayView bytes)
     return "\n";
 }
 
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-} // namespace
+}  // namespace
 
 Document::Document(QByteArray bytes) : fileBytes(std::move(bytes))
 {
@@ -194,20 +182,22 @@ bool Document::replaceValue(const Entry &entry, QStringView value)
 
 bool Document::addEntry(const Section &section, QStringView key, QStringView value)
 {
-    const std::optional<QByteArray> bytes = encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
+    const std::optional<QByteArray> bytes =
+        encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
     if (!bytes)
         return false;
     const Span line = section.entries.empty() ? section.line : section.entries.back().line;
     const qsizetype next = section.entries.empty() ? section.next : section.entries.back().next;
     if (next > line.end)
         return splice(byteAt(next), byteAt(next), *bytes + lineEnding);
-    return splice(byteAt(line.end), byteAt(line.end), lineEnding + *bytes); // the file's last line, unended
+    return splice(byteAt(line.end), byteAt(line.end), lineEnding + *bytes);  // the file's last line, unended
 }
 
 bool Document::addSection(QStringView section, QStringView key, QStringView value)
 {
     const std::optional<QByteArray> header = encode(u'[' + section.toString() + u']', fileEncoding);
-    const std::optional<QByteArray> entry = encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
+    const std::optional<QByteArray> entry =
+        encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
     if (!header || !entry)
         return false;
     QByteArray added;
@@ -225,10 +215,7 @@ bool Document::splice(qsizetype begin, qsizetype end, const QByteArray &replacem
     return true;
 }
 
-qsizetype Document::byteAt(qsizetype index) const
-{
-    return decodedText.byteAt[index];
-}
+qsizetype Document::byteAt(qsizetype index) const { return decodedText.byteAt[index]; }
 
 int32_t leadingInt(QStringView text)
 {
@@ -244,4 +231,4 @@ int32_t leadingInt(QStringView text)
     return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-} // namespace platform::ini
+}  // namespace platform::ini

@@ -37,10 +37,10 @@ private:
     };
     struct Entry {
         Span key;
-        Span value; // without the quotes
+        Span value;  // without the quotes
         bool quoted = false;
-        Span line;          // without its line end
-        qsizetype next = 0; // where the following line starts
+        Span line;           // without its line end
+        qsizetype next = 0;  // where the following line starts
     };
     struct Section {
         Span name;
@@ -63,7 +63,7 @@ private:
 
     QByteArray fileBytes;
     Encoding fileEncoding = Encoding::Utf8;
-    qsizetype textStart = 0; // past the BOM, if any
+    qsizetype textStart = 0;  // past the BOM, if any
     QByteArray lineEnding = "\n";
     DecodedText decodedText;
     std::vector<Section> sections;
@@ -73,4 +73,4 @@ private:
 // first non-digit, wrapping at 32 bits; 0 when no digit comes.
 int32_t leadingInt(QStringView text);
 
-} // namespace platform::ini
+}  // namespace platform::ini

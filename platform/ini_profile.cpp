@@ -102,10 +102,7 @@ std::optional<QString> storedValue(const QString &section, const QString &key, c
 
 // Permission checks do not bind the superuser, but a file or folder without any write bit was made
 // read-only on purpose: leave it alone whoever runs the program.
-bool markedReadOnly(mode_t mode)
-{
-    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
+bool markedReadOnly(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 bool folderMarkedReadOnly(const QString &path)
 {
@@ -291,7 +288,7 @@ bool copyFile(const QString &startPath, const QString &path)
 {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
-        return true; // the file is there already: nothing of the start file is needed
+        return true;  // the file is there already: nothing of the start file is needed
     Contents start = readFile(startPath);
     // What could not be read gave no start values, so nothing of it can be lost.
     if (start.found == Found::Nothing || start.found == Found::Unusable)
@@ -326,11 +323,8 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
-Profile *makeIniProfile()
-{
-    return new IniProfile;
-}
+Profile *makeIniProfile() { return new IniProfile; }
 
-} // namespace platform
+}  // namespace platform

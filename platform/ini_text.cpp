@@ -10,10 +10,7 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr const char *kCodePage = "CP932";
 
-unsigned char byteOf(QByteArrayView bytes, qsizetype at)
-{
-    return static_cast<unsigned char>(bytes[at]);
-}
+unsigned char byteOf(QByteArrayView bytes, qsizetype at) { return static_cast<unsigned char>(bytes[at]); }
 
 // Length of the well-formed UTF-8 sequence at bytes[at], or 0 when there is none.
 qsizetype utf8Length(QByteArrayView bytes, qsizetype at)
@@ -22,17 +19,17 @@ qsizetype utf8Length(QByteArrayView bytes, qsizetype at)
     if (lead < 0x80)
         return 1;
     qsizetype length = 0;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        low = lead == 0xE0 ? 0xA0 : low;   // overlong
-        high = lead == 0xED ? 0x9F : high; // surrogates
+        low = lead == 0xE0 ? 0xA0 : low;    // overlong
+        high = lead == 0xED ? 0x9F : high;  // surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        low = lead == 0xF0 ? 0x90 : low;   // overlong
-        high = lead == 0xF4 ? 0x8F : high; // above U+10FFFF
+        low = lead == 0xF0 ? 0x90 : low;    // overlong
+        high = lead == 0xF4 ? 0x8F : high;  // above U+10FFFF
     } else {
         return 0;
     }
@@ -55,14 +52,8 @@ char32_t utf8CodePoint(QByteArrayView bytes, qsizetype at, qsizetype length)
     return cp;
 }
 
-bool isShiftJisLead(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool isShiftJisTrail(unsigned char b)
-{
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
+bool isShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isShiftJisTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // Code page 932 as one lookup table, filled once from Qt's converter (ICU on this platform), so
 // decoding a file is a table walk and every character maps on its own.
@@ -175,7 +166,7 @@ std::optional<QByteArray> encodeShiftJis(QStringView text)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 bool isValidUtf8(QByteArrayView bytes)
 {
@@ -210,7 +201,7 @@ std::optional<QByteArray> encode(QStringView text, Encoding encoding)
 {
     if (encoding == Encoding::Utf8) {
         if (!text.isValidUtf16())
-            return std::nullopt; // a lone surrogate has no UTF-8 form
+            return std::nullopt;  // a lone surrogate has no UTF-8 form
         return text.toUtf8();
     }
     // Both directions must agree, or what is written would not read back as the same text.
@@ -220,4 +211,4 @@ std::optional<QByteArray> encode(QStringView text, Encoding encoding)
     return bytes;
 }
 
-} // namespace platform::ini
+}  // namespace platform::ini

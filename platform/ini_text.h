@@ -27,4 +27,4 @@ DecodedText decode(QByteArrayView bytes, qsizetype from, Encoding encoding);
 // The bytes of text, or nothing when the encoding cannot hold every character of it.
 std::optional<QByteArray> encode(QStringView text, Encoding encoding);
 
-} // namespace platform::ini
+}  // namespace platform::ini

@@ -17,9 +17,9 @@ namespace platform {
 
 // The local time of day at one instant.
 struct ClockReading {
-    int hour = 0;   // 0 to 23
-    int minute = 0; // 0 to 59
-    int second = 0; // 0 to 59; a leap second reads as 59
+    int hour = 0;    // 0 to 23
+    int minute = 0;  // 0 to 59
+    int second = 0;  // 0 to 59; a leap second reads as 59
     bool operator==(const ClockReading &) const = default;
 };
 
@@ -157,8 +157,8 @@ bool PrepareWindowSystem();
 class ProgramLocation {
 public:
     virtual ~ProgramLocation() = default;
-    virtual QString AppPath() = 0;  // directory of the executable, no trailing slash
-    virtual QString EXEName() = 0;  // base name of the executable, as the system reports it
+    virtual QString AppPath() = 0;      // directory of the executable, no trailing slash
+    virtual QString EXEName() = 0;      // base name of the executable, as the system reports it
     virtual QString InstallPath() = 0;  // the binary folder the build was configured to install into
 };
 
@@ -166,9 +166,9 @@ public:
 class SingleInstance {
 public:
     enum class Claim {
-        Ours,         // no other clock uses the file: this process is its clock now
-        HandedOver,   // a running clock has it and was brought to the front
-        HolderSilent, // a clock has it but did not answer
+        Ours,          // no other clock uses the file: this process is its clock now
+        HandedOver,    // a running clock has it and was brought to the front
+        HolderSilent,  // a clock has it but did not answer
     };
     virtual ~SingleInstance() = default;
     // Claims the settings file for this process, or asks the clock that holds it to come to the
@@ -214,9 +214,6 @@ inline WindowSystem &windowSystem() { return *services().windowSystem; }
 inline Notifier &notifier() { return *services().notifier; }
 inline ProgramLocation &location() { return *services().location; }
 inline ProgramEnd &programEnd() { return *services().programEnd; }
-inline SingleInstance &singleInstance()
-{
-    return *services().singleInstance;
-}
+inline SingleInstance &singleInstance() { return *services().singleInstance; }
 
 }  // namespace platform

@@ -10,7 +10,10 @@ namespace {
 class ProcessLocation final : public ProgramLocation {
 public:
     QString AppPath() override { return QCoreApplication::applicationDirPath(); }
-    QString EXEName() override { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+    QString EXEName() override
+    {
+        return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    }
     QString InstallPath() override { return QStringLiteral(KIRO_BIN_DIR); }
 };
 

@@ -1,6 +1,6 @@
+#include "platform/sdl_sound.h"
 #include "platform/config.h"
 #include "platform/real_platform.h"
-#include "platform/sdl_sound.h"
 #include "platform/sound_clip.h"
 #include "platform/voice.h"
 

@@ -16,8 +16,8 @@
 namespace platform {
 namespace {
 
-constexpr int kAnswerWaitMs = 3000;   // a clock answers from its event loop
-constexpr int kStartingWaitMs = 2000; // a clock that has just taken the lock listens well within this
+constexpr int kAnswerWaitMs = 3000;    // a clock answers from its event loop
+constexpr int kStartingWaitMs = 2000;  // a clock that has just taken the lock listens well within this
 constexpr int kRetryMs = 50;
 const QByteArray kRaised = "raised\n";
 
@@ -94,10 +94,10 @@ public:
     {
         const QString folder = MeetingFolder();
         if (folder.isEmpty())
-            return Claim::Ours; // nowhere to meet another clock safely: run as before
+            return Claim::Ours;  // nowhere to meet another clock safely: run as before
         const QString base = folder + "/kiro-clock-" + KeyOf(settingsPath);
         lock = std::make_unique<QLockFile>(base + ".lock");
-        lock->setStaleLockTime(0); // a live clock keeps its lock for as long as it runs
+        lock->setStaleLockTime(0);  // a live clock keeps its lock for as long as it runs
         const QString socketName = base + ".socket";
         const QDeadlineTimer starting(kStartingWaitMs);
         for (;;) {
@@ -106,12 +106,9 @@ public:
             if (lock->error() != QLockFile::LockFailedError)
                 return Claim::Ours;
             switch (AskHolder(socketName)) {
-            case Answer::Raised:
-                return Claim::HandedOver;
-            case Answer::Silent:
-                return Claim::HolderSilent;
-            case Answer::NobodyListens:
-                break;
+            case Answer::Raised: return Claim::HandedOver;
+            case Answer::Silent: return Claim::HolderSilent;
+            case Answer::NobodyListens: break;
             }
             // Nobody listens: the holder is starting, or it has ended and its lock is not yet seen as
             // free (the process is not reaped). Removal fails while a live process holds the lock.
@@ -126,7 +123,7 @@ public:
 private:
     Claim Serve(const QString &socketName, std::function<void()> onLaterStart)
     {
-        QLocalServer::removeServer(socketName); // left by a clock that was killed
+        QLocalServer::removeServer(socketName);  // left by a clock that was killed
         server = std::make_unique<QLocalServer>();
         server->setSocketOptions(QLocalServer::UserAccessOption);
         if (server->listen(socketName))
@@ -149,11 +146,8 @@ private:
     std::unique_ptr<QLocalServer> server;
 };
 
-} // namespace
+}  // namespace
 
-SingleInstance *makeLocalSocketSingleInstance()
-{
-    return new LocalSocketSingleInstance;
-}
+SingleInstance *makeLocalSocketSingleInstance() { return new LocalSocketSingleInstance; }
 
-} // namespace platform
+}  // namespace platform

@@ -66,7 +66,7 @@ private:
         uint64_t expirations = 0;
         const ssize_t got = read(fd, &expirations, sizeof expirations);
         if (got < 0 && errno != ECANCELED)
-            return; // nothing there after all
+            return;  // nothing there after all
         onFire();
     }
 
@@ -93,11 +93,8 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
-WallClockTimers *makeTimerFdWallClockTimers()
-{
-    return new TimerFdWallClockTimers;
-}
+WallClockTimers *makeTimerFdWallClockTimers() { return new TimerFdWallClockTimers; }
 
-} // namespace platform
+}  // namespace platform

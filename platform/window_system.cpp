@@ -3,9 +3,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 #include <QSysInfo>
 #include <QWidget>
@@ -77,7 +77,8 @@ public:
         if (!c || skipTaskbarWindow == window->winId())
             return;
         skipTaskbarWindow = window->winId();
-        const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+        const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                     Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
         xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), Atom(c, "_NET_WM_STATE"),
                             XCB_ATOM_ATOM, 32, 2, states);
         xcb_flush(c);

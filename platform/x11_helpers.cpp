@@ -51,7 +51,7 @@ xcb_window_t CheckWindowNamedBy(xcb_connection_t *c, xcb_window_t window, xcb_at
     return named;
 }
 
-} // namespace
+}  // namespace
 
 // The root names a check window and the check window names itself: a property left over by a
 // window manager that has gone names a window that no longer exists.
@@ -62,4 +62,4 @@ bool WindowManagerRuns(xcb_connection_t *c, xcb_window_t root)
     return named != XCB_WINDOW_NONE && CheckWindowNamedBy(c, named, check) == named;
 }
 
-} // namespace platform::x11
+}  // namespace platform::x11

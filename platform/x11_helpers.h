@@ -16,4 +16,4 @@ xcb_window_t RootOf(xcb_connection_t *c, xcb_window_t window);
 // only then do requests sent to the root window, such as a change of _NET_WM_STATE, take effect.
 bool WindowManagerRuns(xcb_connection_t *c, xcb_window_t root);
 
-} // namespace platform::x11
+}  // namespace platform::x11

@@ -1,5 +1,5 @@
-#include "platform/platform.h"
 #include "settings/module1.h"
+#include "platform/platform.h"
 #include "settings/settings_path.h"
 
 int32_t SetTopMost(QWidget *window, int16_t mode)

@@ -5,7 +5,6 @@
 #include <QString>
 #include <cstdint>
 
-
 // Settings globals, alive for the whole run.
 extern TaggedValue SavedLeft;
 extern int32_t SavedTop;
@@ -18,6 +17,6 @@ void LoadSettings();
 void ToggleAlwaysTop();
 
 // Texts of the file's values.
-QString BooleanText(bool value);           // "True" / "False"
-bool BooleanOfText(const QString &text);   // "true"/"false" in any case, or a number; else false
-QString SingleText(float value);           // up to 7 significant digits, no point for whole numbers
+QString BooleanText(bool value);          // "True" / "False"
+bool BooleanOfText(const QString &text);  // "true"/"false" in any case, or a number; else false
+QString SingleText(float value);          // up to 7 significant digits, no point for whole numbers

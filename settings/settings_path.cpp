@@ -10,8 +10,8 @@
 namespace {
 
 struct SettingsFiles {
-    QString written; // every write goes here
-    QString start;   // the start values come from here until the written file exists
+    QString written;  // every write goes here
+    QString start;    // the start values come from here until the written file exists
 };
 
 std::optional<SettingsFiles> chosenFiles;
@@ -109,12 +109,9 @@ const SettingsFiles &ChosenFiles()
     return *chosenFiles;
 }
 
-} // namespace
+}  // namespace
 
-QString SettingsPathForWriting()
-{
-    return ChosenFiles().written;
-}
+QString SettingsPathForWriting() { return ChosenFiles().written; }
 
 QString SettingsPathForReading()
 {
@@ -128,7 +125,4 @@ bool CarryOverStartFile()
     return files.start == files.written || platform::profile().CopyProfileFile(files.start, files.written);
 }
 
-void ForgetSettingsDirectory()
-{
-    chosenFiles.reset();
-}
+void ForgetSettingsDirectory() { chosenFiles.reset(); }

@@ -18,14 +18,14 @@ QString LengthText(const Form1 &f)
         .arg(f.PresetSec[1]);
 }
 
-} // namespace
+}  // namespace
 
 void Form1::NotifyAlarm()
 {
     const QPointer<Form1> self(this);
     platform::notifier().AlarmStarted(LengthText(*this), assets::IconPicture(), [self] {
         if (self)
-            self->Form_KeyDown(0, 0); // the notification's action acknowledges as a key does
+            self->Form_KeyDown(0, 0);  // the notification's action acknowledges as a key does
     });
     // An active window needs no pointing at, and window managers refuse the request for one.
     if (!isActiveWindow()) {

@@ -64,7 +64,7 @@ void CountDown(Form1 &f)
         const int64_t t = f.BaseTick - tick;
         if (t < 0)
             RunOut(f);
-        DrawFace(f, t); // past zero every value is 0 or below, and the face keeps its zeros
+        DrawFace(f, t);  // past zero every value is 0 or below, and the face keeps its zeros
         // The run-out pass comes 1 ms after the end tick, the first moment t is below 0.
         PaceTheFace(tick, t, -1, f.BaseTick + 1);
         platform::eventPump().DoEvents();
@@ -81,7 +81,7 @@ void Form1::Label6_Click()
     Running = true;
     BaseTick = platform::tickCounter().GetTickCount();
     platform::sound().sndPlaySoundA("start.wav", platform::SND_ASYNC);
-    WithdrawAlarmNotice(); // the start sound has ended an alarm still ringing
+    WithdrawAlarmNotice();  // the start sound has ended an alarm still ringing
     Label6->setVisible(false);
     Label7->setVisible(true);
     Label7->setCaption("STOP");

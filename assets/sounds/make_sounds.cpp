@@ -20,8 +20,8 @@ struct Partial {
 };
 
 struct Note {
-    double at;       // seconds from the start of the file
-    double length;   // seconds, release included
+    double at;      // seconds from the start of the file
+    double length;  // seconds, release included
     double frequency;
     double attack;   // seconds of soft rise
     double decay;    // time constant of the fall after the attack
@@ -73,10 +73,9 @@ std::vector<int16_t> render(double seconds, const std::vector<Note> &notes, doub
 std::vector<int16_t> startChime()
 {
     const std::vector<Partial> bell = {{1, 1.0}, {2, 0.22}, {3, 0.07}};
-    return render(0.45,
-                  {{0.00, 0.26, 783.99, 0.006, 0.12, 0.06, bell},
-                   {0.13, 0.32, 1046.50, 0.006, 0.14, 0.10, bell}},
-                  0.6);
+    return render(
+        0.45, {{0.00, 0.26, 783.99, 0.006, 0.12, 0.06, bell}, {0.13, 0.32, 1046.50, 0.006, 0.14, 0.10, bell}},
+        0.6);
 }
 
 // Four bright beeps and a rest. It loops as the alarm, so it starts and ends in silence.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kSkipped = 77;
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -11,10 +11,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -73,7 +70,7 @@ struct Child {
     bool pressable;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOrder)
 {
@@ -125,10 +122,7 @@ struct Reading {
     const char *description;
 };
 
-void PrintTo(const Reading &r, std::ostream *os)
-{
-    *os << r.name;
-}
+void PrintTo(const Reading &r, std::ostream *os) { *os << r.name; }
 
 class FaceReading : public AccessibilityTest, public ::testing::WithParamInterface<Reading> {};
 
@@ -145,7 +139,7 @@ void StoppedOnTheSecondPass(AccessibilityTest &t, Form1 &f)
     f.Label6_Click();
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(FaceReading, SaysWhatTheDigitsShowAndWhatThePicturesMean)
 {
@@ -194,7 +188,7 @@ TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
     QString reading, description;
     fakes.pump.onPump = [&](int pass) {
         fakes.ticks.now += 4680;
-        if (pass == 1) { // 00:55.32 on the digits
+        if (pass == 1) {  // 00:55.32 on the digits
             reading = face()->text(QAccessible::Name);
             description = face()->text(QAccessible::Description);
             f.Label7_Click();
@@ -221,7 +215,7 @@ TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
             ranInside = f.Running;
             press("STOP");
         }
-        QCoreApplication::processEvents(); // where the queued press of STOP arrives
+        QCoreApplication::processEvents();  // where the queued press of STOP arrives
         ASSERT_LT(pass, 20) << "STOP's press did not stop the run";
     };
     press("START");
@@ -237,8 +231,8 @@ TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
 TEST_F(AccessibilityTest, AHiddenOrIdleLabelDoesNothingWhenPressed)
 {
     Form1 &f = form();
-    fakes.pump.onPump = [&](int) { f.Label7_Click(); }; // a run that starts anyway ends at once
-    press("START");                                     // hidden in clock mode
+    fakes.pump.onPump = [&](int) { f.Label7_Click(); };  // a run that starts anyway ends at once
+    press("START");                                      // hidden in clock mode
     QCoreApplication::processEvents();
     EXPECT_TRUE(fakes.sound.calls.empty()) << "a hidden START started a run";
     EXPECT_EQ(fakes.pump.passes, 0);
@@ -259,7 +253,7 @@ void CountFaceEvents(QAccessibleEvent *event)
         faceEvents->push_back(event->type());
 }
 
-} // namespace
+}  // namespace
 
 // A run changes the face a hundred times a second; a listener hears of it at most once a second.
 TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
@@ -279,8 +273,8 @@ TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
         QThread::msleep(10);
         QCoreApplication::processEvents();
     };
-    f.Label6_Click();   // 2 s of face changes, then the alarm
-    QTest::qWait(1500); // time for the last reading to go out
+    f.Label6_Click();    // 2 s of face changes, then the alarm
+    QTest::qWait(1500);  // time for the last reading to go out
     const qint64 elapsedMs = watch.elapsed();
     QAccessible::installUpdateHandler(nullptr);
     faceEvents = nullptr;

@@ -16,10 +16,7 @@ const QImage &background()
     return img;
 }
 
-bool isOrange(Rgb c)
-{
-    return c.r >= 200 && c.g >= 100 && c.g < c.r && c.b <= 30;
-}
+bool isOrange(Rgb c) { return c.r >= 200 && c.g >= 100 && c.g < c.r && c.b <= 30; }
 
 // Last column of the left wedge in a row, or 1 (the margin) when the row has none.
 int wedgeEdge(int y)
@@ -51,10 +48,7 @@ TEST_P(PictureColours, AtMost256)
     EXPECT_LE(colours.size(), 256);
 }
 
-template <int Digit> QImage glyph()
-{
-    return assets::GlyphPicture(Digit);
-}
+template <int Digit> QImage glyph() { return assets::GlyphPicture(Digit); }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPicture, PictureColours,
@@ -177,10 +171,7 @@ TEST_P(WedgeEdge, IsAtTheListedColumn)
 INSTANTIATE_TEST_SUITE_P(Rows, WedgeEdge, testing::ValuesIn(kWedgeEdges),
                          [](const auto &row) { return "Row" + std::to_string(row.param.row); });
 
-TEST(Background, WedgeEndsAtRow84)
-{
-    EXPECT_EQ(wedgeEdge(85), 1) << "the wedge ends at row 84";
-}
+TEST(Background, WedgeEndsAtRow84) { EXPECT_EQ(wedgeEdge(85), 1) << "the wedge ends at row 84"; }
 
 TEST(Background, WedgeNarrowsOneColumnAboutEveryThreeRows)
 {
@@ -256,4 +247,4 @@ INSTANTIATE_TEST_SUITE_P(Rows, LowerLeftStripeRow,
                                          BarRow{100, 2, 5}, BarRow{101, 2, 5}),
                          rowNameOf);
 
-} // namespace
+}  // namespace

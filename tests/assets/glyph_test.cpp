@@ -27,15 +27,9 @@ const std::map<char, std::vector<QPoint>> kInside = {
     {'g', {{9, 17}, {9, 18}, {4, 17}, {15, 18}}},
 };
 
-bool isLitOrange(Rgb c)
-{
-    return c.r >= 200 && c.g >= 105 && c.g <= 160 && c.b <= 12;
-}
+bool isLitOrange(Rgb c) { return c.r >= 200 && c.g >= 105 && c.g <= 160 && c.b <= 12; }
 
-bool isCore(Rgb c)
-{
-    return c.r == 255 && c.g >= 145 && c.g <= 157 && c.b <= 10;
-}
+bool isCore(Rgb c) { return c.r == 255 && c.g >= 145 && c.g <= 157 && c.b <= 10; }
 
 // Number of 8-connected groups of lit pixels: one per segment when segments keep apart.
 int litGroups(const QImage &img)
@@ -165,4 +159,4 @@ TEST(Colon, CoresBrightEverythingElseBlack)
     }
 }
 
-} // namespace
+}  // namespace

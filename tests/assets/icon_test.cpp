@@ -72,7 +72,7 @@ TEST_P(DrawnIcon, RedEmblemOnBlackWithAnOutlinedFill)
 TEST_P(DrawnIcon, EachHourMarkStandsFreeBetweenOutlineAndHands)
 {
     ASSERT_EQ(img.size(), QSize(size, size));
-    const int mid = size / 2 - 1; // the left or upper of the two middle rows and columns
+    const int mid = size / 2 - 1;  // the left or upper of the two middle rows and columns
     struct Walk {
         const char *from;
         QPoint start, step;
@@ -101,10 +101,7 @@ TEST_P(DrawnIcon, EachHourMarkStandsFreeBetweenOutlineAndHands)
 INSTANTIATE_TEST_SUITE_P(Sizes, DrawnIcon, ::testing::Values(16, 24, 32, 48),
                          [](const auto &row) { return std::to_string(row.param) + "px"; });
 
-TEST(Icon, TheWindowsIconIsTheDrawn32)
-{
-    EXPECT_EQ(assets::IconPicture(), assets::drawIcon(32));
-}
+TEST(Icon, TheWindowsIconIsTheDrawn32) { EXPECT_EQ(assets::IconPicture(), assets::drawIcon(32)); }
 
 TEST(Icon, LargeSizesRepeatThe32PixelForPixel)
 {
@@ -128,4 +125,4 @@ TEST(Icon, NoneAtOtherSizes)
         EXPECT_TRUE(assets::drawIcon(size).isNull()) << size;
 }
 
-} // namespace
+}  // namespace

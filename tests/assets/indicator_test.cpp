@@ -15,15 +15,9 @@ using namespace pixels;
 
 namespace {
 
-bool isBrightRed(Rgb c)
-{
-    return c.r >= 238 && c.g <= 8 && c.b <= 8;
-}
+bool isBrightRed(Rgb c) { return c.r >= 238 && c.g <= 8 && c.b <= 8; }
 
-bool isHazardRed(Rgb c)
-{
-    return c.r >= 238 && c.r <= 253 && c.g <= 8 && c.b <= 8;
-}
+bool isHazardRed(Rgb c) { return c.r >= 238 && c.r <= 253 && c.g <= 8 && c.b <= 8; }
 
 // The ink pattern inside an area, cut to its bounding box; '#' ink, '.' none.
 std::vector<std::string> inkPattern(const QImage &img, const QRect &area, auto isInk)
@@ -247,7 +241,7 @@ TEST(AmPm, HazardStripesRunDownToTheLeft)
 struct TextArea {
     const char *what;
     QRect area;
-    QChar am, pm; // a kanji, or a null character for a capital
+    QChar am, pm;  // a kanji, or a null character for a capital
 };
 
 const std::vector<TextArea> kText = {
@@ -323,4 +317,4 @@ INSTANTIATE_TEST_SUITE_P(Areas, AmPmText,
                                     RowName(std::get<1>(row.param).what);
                          });
 
-} // namespace
+}  // namespace

@@ -190,7 +190,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(bus.ok()) << bus.error().toStdString();
-        start = soundtest::parseWav(ReadFile(folder.file("start.wav"))).value_or(soundtest::WavFile{}).samples;
+        start =
+            soundtest::parseWav(ReadFile(folder.file("start.wav"))).value_or(soundtest::WavFile{}).samples;
         end = soundtest::parseWav(ReadFile(folder.file("end.wav"))).value_or(soundtest::WavFile{}).samples;
     }
 
@@ -204,7 +205,7 @@ protected:
     Pcm start, end;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AlarmNotice, RunOutNotifiesOnceAndItsActionAcknowledges)
 {
@@ -256,10 +257,7 @@ struct Ending {
     std::function<bool(RunningProgram &)> end;
 };
 
-void PrintTo(const Ending &e, std::ostream *os)
-{
-    *os << e.name;
-}
+void PrintTo(const Ending &e, std::ostream *os) { *os << e.name; }
 
 class AlarmEnding : public AlarmNotice, public ::testing::WithParamInterface<Ending> {};
 
@@ -288,7 +286,9 @@ const Ending endings[] = {
     {"MouseMoveOverTheBackground", [](RunningProgram &c) { return MoveOverBackground(c); }},
     {"StartAgain", [](RunningProgram &c) { return c.click(LabelPoint(layout::LabelStart)); }},
     {"Exit",
-     [](RunningProgram &c) { return c.click(LabelPoint(layout::LabelExit)) && c.waitForExit(3000).has_value(); }},
+     [](RunningProgram &c) {
+         return c.click(LabelPoint(layout::LabelExit)) && c.waitForExit(3000).has_value();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, AlarmEnding, ::testing::ValuesIn(endings),
@@ -318,10 +318,7 @@ TEST_F(AlarmNotice, AServiceThatNeverAnswersHoldsNothingUp)
 // Where no notification can go, the alarm is as it always was, and nothing is printed.
 enum class Session { NoBus, BusWithoutService };
 
-void PrintTo(Session s, std::ostream *os)
-{
-    *os << (s == Session::NoBus ? "NoBus" : "BusWithoutService");
-}
+void PrintTo(Session s, std::ostream *os) { *os << (s == Session::NoBus ? "NoBus" : "BusWithoutService"); }
 
 class Unnotified : public AlarmNotice, public ::testing::WithParamInterface<Session> {};
 
@@ -329,7 +326,7 @@ TEST_P(Unnotified, RunsOutAndIsAcknowledgedAsBefore)
 {
     ASSERT_FALSE(end.empty()) << "end.wav was not built";
     const EnvEdit noBus = [](QProcessEnvironment &env) {
-        env.remove("DBUS_SESSION_BUS_ADDRESS"); // and XDG_RUNTIME_DIR, the app folder, has no bus socket
+        env.remove("DBUS_SESSION_BUS_ADDRESS");  // and XDG_RUNTIME_DIR, the app folder, has no bus socket
     };
     const auto clock = folder.launch(Audio::Disk, GetParam() == Session::NoBus ? noBus : onBus());
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";

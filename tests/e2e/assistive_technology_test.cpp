@@ -160,7 +160,7 @@ QString ClockText(const Face &f)
         .arg(f.pair(2), 2, 10, QChar('0'));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
 {

@@ -24,12 +24,12 @@ bool CoverAndUncover(const RunningProgram &clock)
     }
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t cover = xcb_generate_id(c);
-    const uint32_t values[] = {screen->black_pixel, 1}; // drawn black, and no window manager's frame
+    const uint32_t values[] = {screen->black_pixel, 1};  // drawn black, and no window manager's frame
     xcb_create_window(c, XCB_COPY_FROM_PARENT, cover, screen->root, int16_t(place->x()), int16_t(place->y()),
                       uint16_t(place->width()), uint16_t(place->height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c, cover);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // the server has done it
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // the server has done it
     QThread::msleep(150);
     xcb_destroy_window(c, cover);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -53,7 +53,7 @@ Face FirstCompleteFace(const RunningProgram &clock, QTime *before, QTime *after)
     return face;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ClockTicks, TheSecondsPairShowsEverySecondInTurn)
 {
@@ -61,7 +61,7 @@ TEST_F(ClockTicks, TheSecondsPairShowsEverySecondInTurn)
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     std::string why;
     ASSERT_GE(WaitForCurrentTime(*clock, 3000, &why), 0) << why;
-    std::vector<int> seconds; // each value the seconds pair showed, once
+    std::vector<int> seconds;  // each value the seconds pair showed, once
     QElapsedTimer watch;
     watch.start();
     while (watch.elapsed() < 4500) {

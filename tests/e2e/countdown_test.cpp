@@ -45,12 +45,9 @@ qint64 WaitForFileToSettle(const QString &path, const QElapsedTimer &timer, int 
     return -1;
 }
 
-bool FileHolds(const QString &path, const QByteArray &piece)
-{
-    return ReadFile(path).contains(piece);
-}
+bool FileHolds(const QString &path, const QByteArray &piece) { return ReadFile(path).contains(piece); }
 
-} // namespace
+}  // namespace
 
 TEST_F(Countdown, CountsUpFromZeroThenStopsAndClears)
 {
@@ -125,7 +122,7 @@ TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
     ASSERT_TRUE(program->click(LabelPoint(layout::LabelStart)));
     QElapsedTimer sinceStart;
     sinceStart.start();
-    ParkPointer(); // off the window: a move over it would end the alarm
+    ParkPointer();  // off the window: a move over it would end the alarm
     EXPECT_TRUE(WaitForShot(*program, RunningLook, 2000, &shot)) << Describe(shot);
     if (soundsBuilt && !startSound.isEmpty()) {
         EXPECT_TRUE(WaitUntil([&] { return FileHolds(audio, startSound); }, 2000, 50))
@@ -213,7 +210,7 @@ TEST_F(Countdown, TimerModeLabelEndsTheAlarmWithOneLastEndSound)
         *clock, [](const QImage &s) { return ReadFace(s) == FaceOf(0, 2, 0); }, 2000, &shot))
         << "dialling 00:02: " << Describe(shot);
     ASSERT_TRUE(clock->click(LabelPoint(layout::LabelStart)));
-    ParkPointer(); // a move over the background would end the alarm itself
+    ParkPointer();  // a move over the background would end the alarm itself
     ASSERT_TRUE(WaitForShot(
         *clock,
         [](const QImage &s) {

@@ -20,15 +20,9 @@ QPoint PlaceOf(const RunningProgram &program)
     return program.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
 }
 
-bool Near(QPoint a, QPoint b)
-{
-    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
-}
+bool Near(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
 
-std::string Text(QPoint p)
-{
-    return std::to_string(p.x()) + "," + std::to_string(p.y());
-}
+std::string Text(QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
 
 // The stored place, in twips, is the window's place in pixels times 15 (within a pixel's rounding).
 ::testing::AssertionResult SavedPlaceIs(const ProgramFolder &folder, QPoint place)
@@ -46,17 +40,11 @@ std::string Text(QPoint p)
     return ::testing::AssertionSuccess();
 }
 
-QString SavedTopmost(const ProgramFolder &folder)
-{
-    return folder.readIni().value(kWindow).value(kValue);
-}
+QString SavedTopmost(const ProgramFolder &folder) { return folder.readIni().value(kWindow).value(kValue); }
 
-bool Topmost(const RunningProgram &program)
-{
-    return program.netWmState().contains("_NET_WM_STATE_ABOVE");
-}
+bool Topmost(const RunningProgram &program) { return program.netWmState().contains("_NET_WM_STATE_ABOVE"); }
 
-} // namespace
+}  // namespace
 
 TEST_F(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
 {

@@ -81,14 +81,8 @@ inline std::string Describe(const QImage &shot)
 }
 
 // Where to press inside a control: labels 3 px in at mid-height, pictures in their middle.
-inline QPoint LabelPoint(QPoint leftTop)
-{
-    return leftTop + QPoint(3, layout::kLabelHeight / 2);
-}
-inline QPoint DigitPoint(QPoint leftTop)
-{
-    return leftTop + QPoint(10, 17);
-}
+inline QPoint LabelPoint(QPoint leftTop) { return leftTop + QPoint(3, layout::kLabelHeight / 2); }
+inline QPoint DigitPoint(QPoint leftTop) { return leftTop + QPoint(10, 17); }
 
 // Every end-to-end test starts here: a display, the pointer out of the way, a fresh program folder.
 class E2ETest : public ::testing::Test {
@@ -102,4 +96,4 @@ protected:
     }
 };
 
-} // namespace e2e
+}  // namespace e2e

@@ -42,12 +42,9 @@ bool Above(const RunningProgram &upper, const RunningProgram &lower)
     return up >= 0 && down >= 0 && up > down;
 }
 
-QStringList LinesOf(RunningProgram &clock)
-{
-    return clock.log().split('\n', Qt::SkipEmptyParts);
-}
+QStringList LinesOf(RunningProgram &clock) { return clock.log().split('\n', Qt::SkipEmptyParts); }
 
-} // namespace
+}  // namespace
 
 TEST_F(StartFocus, AKeyRightAfterStartReachesTheClock)
 {
@@ -117,7 +114,7 @@ TEST_F(OneClock, ASecondStartBringsTheRunningClockToTheFrontAndEnds)
 TEST_F(OneClock, TwoStartsAtOnceMakeOneClock)
 {
     std::unique_ptr<RunningProgram> starts[] = {folder.launch(Audio::Dummy, Expect::NoWindow),
-                                       folder.launch(Audio::Dummy, Expect::NoWindow)};
+                                                folder.launch(Audio::Dummy, Expect::NoWindow)};
     // A process is seen to end only while it is waited for.
     int endedAt = -1;
     ASSERT_TRUE(WaitUntil(

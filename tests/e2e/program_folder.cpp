@@ -23,7 +23,7 @@ QString ProgramPath()
     return chosen.isEmpty() ? QStringLiteral(KIRO_CLOCK_BINARY) : chosen;
 }
 
-} // namespace
+}  // namespace
 
 ProgramFolder::ProgramFolder()
 {
@@ -43,15 +43,9 @@ ProgramFolder::ProgramFolder()
             QFile::copy(built.filePath(name), file(name));
 }
 
-bool ProgramFolder::hasSound(const QString &name) const
-{
-    return QFileInfo::exists(file(name));
-}
+bool ProgramFolder::hasSound(const QString &name) const { return QFileInfo::exists(file(name)); }
 
-QByteArray ProgramFolder::iniBytes() const
-{
-    return ReadFile(iniPath());
-}
+QByteArray ProgramFolder::iniBytes() const { return ReadFile(iniPath()); }
 
 Ini ProgramFolder::readIni() const
 {
@@ -115,7 +109,7 @@ QByteArray WavSamples(const QString &path)
 
 QByteArray Fingerprint(const QByteArray &samples)
 {
-    constexpr qsizetype kLength = 4096; // 2048 samples: no chance match in a recording
+    constexpr qsizetype kLength = 4096;  // 2048 samples: no chance match in a recording
     QByteArray loudest;
     qint64 loudestSum = 0;
     for (qsizetype at = 0; at + kLength <= samples.size(); at += 1024) {
@@ -142,4 +136,4 @@ QByteArray ReadFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace e2e
+}  // namespace e2e

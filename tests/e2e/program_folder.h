@@ -14,7 +14,7 @@ namespace e2e {
 
 class RunningProgram;
 
-using Ini = QMap<QString, QMap<QString, QString>>; // section -> key -> value
+using Ini = QMap<QString, QMap<QString, QString>>;  // section -> key -> value
 
 // Where the program's sound goes: nowhere, or into the folder's recording (audioPath()).
 enum class Audio { Dummy, Disk };
@@ -62,4 +62,4 @@ QByteArray Fingerprint(const QByteArray &samples);
 qint64 FileSize(const QString &path);
 QByteArray ReadFile(const QString &path);
 
-} // namespace e2e
+}  // namespace e2e

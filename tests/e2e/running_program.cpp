@@ -14,7 +14,7 @@ namespace e2e {
 RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect expect, const EnvEdit &edit)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM"); // the program picks xcb itself
+    env.remove("QT_QPA_PLATFORM");  // the program picks xcb itself
     env.remove("DBUS_SESSION_BUS_ADDRESS");
     env.insert("XDG_RUNTIME_DIR", folder.runtimeDir());
     if (audio == Audio::Disk) {
@@ -83,15 +83,9 @@ QImage RunningProgram::shot() const
     return pixels::rgb32(image);
 }
 
-QStringList RunningProgram::netWmState() const
-{
-    return NetWmState(windowId);
-}
+QStringList RunningProgram::netWmState() const { return NetWmState(windowId); }
 
-QString RunningProgram::wmName() const
-{
-    return WmName(windowId);
-}
+QString RunningProgram::wmName() const { return WmName(windowId); }
 
 bool RunningProgram::click(QPoint at, int button, int count)
 {
@@ -105,25 +99,13 @@ bool RunningProgram::drag(QPoint from, QPoint travel, int button)
     return g && DragFrom(g->topLeft() + from, travel, button);
 }
 
-bool RunningProgram::activate()
-{
-    return Focus(windowId);
-}
+bool RunningProgram::activate() { return Focus(windowId); }
 
-bool RunningProgram::key(const QString &keys)
-{
-    return activate() && PressKeys(keys);
-}
+bool RunningProgram::key(const QString &keys) { return activate() && PressKeys(keys); }
 
-bool RunningProgram::keyToFocus(const QString &keys)
-{
-    return Run("xdotool", {"key", keys}, 5000).ok();
-}
+bool RunningProgram::keyToFocus(const QString &keys) { return Run("xdotool", {"key", keys}, 5000).ok(); }
 
-bool RunningProgram::hasKeyboardFocus() const
-{
-    return !windowId.isEmpty() && FocusedWindow() == windowId;
-}
+bool RunningProgram::hasKeyboardFocus() const { return !windowId.isEmpty() && FocusedWindow() == windowId; }
 
 bool RunningProgram::signal(int number)
 {
@@ -156,4 +138,4 @@ bool WaitForShot(const RunningProgram &program, const std::function<bool(const Q
     return held;
 }
 
-} // namespace e2e
+}  // namespace e2e

@@ -25,13 +25,13 @@ public:
 
     bool running() const { return process.state() != QProcess::NotRunning; }
     qint64 pid() const { return process.processId(); }
-    QString window() const { return windowId; } // empty when none was found
-    bool waitForWindow() { return findWindow(); } // for a start made with Expect::NoWindow
+    QString window() const { return windowId; }    // empty when none was found
+    bool waitForWindow() { return findWindow(); }  // for a start made with Expect::NoWindow
     int viewableWindows() const { return viewableCount; }
-    QString log(); // what the program printed so far
+    QString log();  // what the program printed so far
 
-    std::optional<QRect> geometry() const; // on the screen, from the X server
-    QImage shot() const;                   // 204 x 104, or null on failure
+    std::optional<QRect> geometry() const;  // on the screen, from the X server
+    QImage shot() const;                    // 204 x 104, or null on failure
     QStringList netWmState() const;
     QString wmName() const;
 
@@ -63,4 +63,4 @@ private:
 bool WaitForShot(const RunningProgram &program, const std::function<bool(const QImage &)> &condition,
                  int timeoutMs, QImage *last = nullptr);
 
-} // namespace e2e
+}  // namespace e2e

@@ -23,9 +23,9 @@ struct Slot {
 
 constexpr std::array<Slot, 6> kSlots = {{
     {layout::Picture1, 0, false},
-    {layout::Picture2, 2, false}, // its first two columns lie under Picture1
+    {layout::Picture2, 2, false},  // its first two columns lie under Picture1
     {layout::Picture4, 0, false},
-    {layout::Picture5, 2, false}, // under Picture4
+    {layout::Picture5, 2, false},  // under Picture4
     {layout::Image1, 0, true},
     {layout::Image2, 0, true},
 }};
@@ -65,7 +65,7 @@ int ReadSlot(const QImage &shot, const Slot &slot)
         }
     }
     const qint64 pixelCount = qint64(size.width()) * size.height();
-    const bool nearEnough = best <= 3 * pixelCount; // a few levels per pixel for rounding in a stretch
+    const bool nearEnough = best <= 3 * pixelCount;  // a few levels per pixel for rounding in a stretch
     const bool clearlyNearest = second > best + 20 * 255;
     return nearEnough && clearlyNearest ? bestDigit : -1;
 }
@@ -83,7 +83,7 @@ Shown PictureShown(const QImage &shot, const QImage &picture, QPoint at, const Q
         areaDifference(shot, at + area.topLeft(), background, at + area.topLeft(), area.size());
     const qint64 apart = areaDifference(pic, area.topLeft(), background, at + area.topLeft(), area.size());
     if (apart <= 2 * pixelCount)
-        return Shown::Unclear; // the picture cannot be told from what lies behind it
+        return Shown::Unclear;  // the picture cannot be told from what lies behind it
     if (toPicture <= pixelCount)
         return Shown::Yes;
     if (toBackground <= pixelCount)
@@ -91,7 +91,7 @@ Shown PictureShown(const QImage &shot, const QImage &picture, QPoint at, const Q
     return Shown::Unclear;
 }
 
-} // namespace
+}  // namespace
 
 bool Face::complete() const
 {
@@ -135,12 +135,9 @@ Face FaceOf(int first, int second, int third)
 const char *ToString(Shown shown)
 {
     switch (shown) {
-    case Shown::Yes:
-        return "shown";
-    case Shown::No:
-        return "hidden";
-    default:
-        return "unclear";
+    case Shown::Yes: return "shown";
+    case Shown::No: return "hidden";
+    default: return "unclear";
     }
 }
 
@@ -161,20 +158,16 @@ Shown RunningShown(const QImage &shot)
 const char *ToString(Look look)
 {
     switch (look) {
-    case Look::Hidden:
-        return "hidden";
-    case Look::Plain:
-        return "orange on black";
-    case Look::Selected:
-        return "black on red";
-    default:
-        return "neither shown nor hidden";
+    case Look::Hidden: return "hidden";
+    case Look::Plain: return "orange on black";
+    case Look::Selected: return "black on red";
+    default: return "neither shown nor hidden";
     }
 }
 
 Look LookOfLabel(const QImage &shot, QPoint leftTop)
 {
-    const QRect area(leftTop, QSize(12, layout::kLabelHeight)); // every label is at least this wide
+    const QRect area(leftTop, QSize(12, layout::kLabelHeight));  // every label is at least this wide
     if (shot.size() != layout::kWindowSize)
         return Look::Other;
     if (ShowsBackground(shot, area))
@@ -206,4 +199,4 @@ bool ShowsBackground(const QImage &shot, const QRect &area)
     return areaDifference(shot, area.topLeft(), background, area.topLeft(), area.size()) == 0;
 }
 
-} // namespace e2e
+}  // namespace e2e

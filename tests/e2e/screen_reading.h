@@ -21,18 +21,18 @@ constexpr QPoint LabelExit{162, 75}, LabelTop{135, 90}, Caption{21, 18};
 constexpr int kLabelHeight = 11, kCaptionHeight = 12;
 // Background points that lie under no control.
 constexpr QPoint BackgroundTopBand{150, 20}, BackgroundWedge{5, 50};
-} // namespace layout
+}  // namespace layout
 
 // What the six digit slots show; -1 where no glyph matches.
 struct Face {
     std::array<int, 6> digits{-1, -1, -1, -1, -1, -1};
     bool complete() const;
-    int pair(int index) const; // 0: slots 1-2, 1: slots 4-5, 2: the small slots; -1 if unread
-    QString text() const;      // "HH MM SS", '?' for an unread digit
+    int pair(int index) const;  // 0: slots 1-2, 1: slots 4-5, 2: the small slots; -1 if unread
+    QString text() const;       // "HH MM SS", '?' for an unread digit
     bool operator==(const Face &other) const { return digits == other.digits; }
 };
 Face ReadFace(const QImage &shot);
-Face FaceOf(int first, int second, int third); // a face from three two-digit values
+Face FaceOf(int first, int second, int third);  // a face from three two-digit values
 
 enum class Shown { Yes, No, Unclear };
 const char *ToString(Shown shown);
@@ -48,4 +48,4 @@ Look LookOfLabel(const QImage &shot, QPoint leftTop);
 // True when `area` of the screenshot equals the same area of the window's own background.
 bool ShowsBackground(const QImage &shot, const QRect &area);
 
-} // namespace e2e
+}  // namespace e2e

@@ -75,7 +75,7 @@ TEST_F(StartAndEnd, WindowDestroyedByAnotherClientEndsTheProgram)
 {
     struct Case {
         const char *what;
-        bool inARun; // the run loop's own event pump must see it too
+        bool inARun;  // the run loop's own event pump must see it too
     };
     for (const Case &c : {Case{"in clock mode", false}, Case{"during a stopwatch run", true}}) {
         SCOPED_TRACE(c.what);
@@ -134,7 +134,7 @@ bool Viewable(const QString &window)
     return r.ok() && r.out.contains("IsViewable");
 }
 
-} // namespace
+}  // namespace
 
 // It has no task-bar button to come back from.
 TEST_F(StartAndEnd, MinimisedWindowComesBack)
@@ -158,7 +158,7 @@ TEST(NoDisplay, OneLineAndStatusOne)
 {
     struct Case {
         const char *what;
-        const char *display; // null: not set at all
+        const char *display;  // null: not set at all
     };
     ProgramFolder folder;
     ASSERT_TRUE(folder.ready()) << folder.error().toStdString();

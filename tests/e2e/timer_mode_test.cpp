@@ -14,16 +14,13 @@ struct Press {
     const char *what;
     QPoint slot;
     int button;
-    int count;                   // 2 is one double click
-    std::array<int, 4> expected; // the four large digits afterwards
+    int count;                    // 2 is one double click
+    std::array<int, 4> expected;  // the four large digits afterwards
 };
 
-Face LengthFace(const std::array<int, 4> &d)
-{
-    return FaceOf(10 * d[0] + d[1], 10 * d[2] + d[3], 0);
-}
+Face LengthFace(const std::array<int, 4> &d) { return FaceOf(10 * d[0] + d[1], 10 * d[2] + d[3], 0); }
 
-} // namespace
+}  // namespace
 
 TEST_F(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
 {

@@ -19,10 +19,7 @@ QPoint PlaceOf(const RunningProgram &clock)
     return clock.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
 }
 
-std::string Text(QPoint p)
-{
-    return std::to_string(p.x()) + "," + std::to_string(p.y());
-}
+std::string Text(QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
 
 // The stored place in pixels (twips / 15), or none.
 std::optional<QPoint> SavedPlace(const ProgramFolder &folder)
@@ -36,15 +33,9 @@ std::optional<QPoint> SavedPlace(const ProgramFolder &folder)
     return QPoint(qRound(left / 15), qRound(top / 15));
 }
 
-QString SavedTopmost(const ProgramFolder &folder)
-{
-    return folder.readIni().value(kWindow).value(kValue);
-}
+QString SavedTopmost(const ProgramFolder &folder) { return folder.readIni().value(kWindow).value(kValue); }
 
-bool Topmost(const RunningProgram &clock)
-{
-    return clock.netWmState().contains("_NET_WM_STATE_ABOVE");
-}
+bool Topmost(const RunningProgram &clock) { return clock.netWmState().contains("_NET_WM_STATE_ABOVE"); }
 
 // The window a _NET_SUPPORTING_WM_CHECK property names, or empty.
 QString CheckWindowOf(const QString &window)
@@ -141,7 +132,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WindowManager, AMoveItMadeIsSavedByTheNextClickOnTheBackground)
 {
@@ -167,7 +158,8 @@ TEST_F(WindowManager, AMoveItMadeIsSavedByTheNextClickOnTheBackground)
         EXPECT_EQ(folder.iniBytes(), before) << "saved before any click";
         ASSERT_TRUE(clock->click(layout::BackgroundWedge));
         EXPECT_TRUE(WaitUntil([&] { return SavedPlace(folder) == m.to; }, 2000))
-            << "saved " << Text(SavedPlace(folder).value_or(QPoint(-1, -1))) << " for the place " << Text(m.to);
+            << "saved " << Text(SavedPlace(folder).value_or(QPoint(-1, -1))) << " for the place "
+            << Text(m.to);
         EXPECT_EQ(PlaceOf(*clock), m.to) << "the click moved the window";
     }
 }
@@ -223,9 +215,7 @@ TEST_F(WindowManager, TheTopmostBandAgreesWithTheSwitchAfterItRestarts)
                     << "the click was lost";
                 break;
             }
-            case S::StopWindowManager:
-                ASSERT_TRUE(StopWindowManager()) << "openbox did not exit";
-                break;
+            case S::StopWindowManager: ASSERT_TRUE(StopWindowManager()) << "openbox did not exit"; break;
             case S::StartWindowManager:
                 ASSERT_TRUE(StartWindowManager(clock->window())) << "no new window manager took the window";
                 break;

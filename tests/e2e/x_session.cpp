@@ -25,10 +25,7 @@ std::optional<int> Field(const QString &xwininfo, const char *name)
     return m.captured(1).toInt();
 }
 
-int Sign(int v)
-{
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
-}
+int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 std::optional<QPoint> PointerPlace()
 {
@@ -50,7 +47,7 @@ void AddMove(QStringList &args, QPoint to, std::optional<QPoint> &pointer)
     pointer = to;
 }
 
-} // namespace
+}  // namespace
 
 CommandResult Run(const QString &program, const QStringList &args, int timeoutMs)
 {
@@ -235,9 +232,6 @@ bool Focus(const QString &window)
     return WaitUntil(focused, 1000, 50);
 }
 
-bool PressKeys(const QString &keys)
-{
-    return Run("xdotool", {"key", keys}, 5000).ok();
-}
+bool PressKeys(const QString &keys) { return Run("xdotool", {"key", keys}, 5000).ok(); }
 
-} // namespace e2e
+}  // namespace e2e

@@ -40,7 +40,7 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs, int pollMs
 void ParkPointer();
 
 struct WindowInfo {
-    QRect geometry; // on the screen
+    QRect geometry;  // on the screen
     bool viewable = false;
 };
 std::optional<WindowInfo> InfoOf(const QString &window);
@@ -51,7 +51,7 @@ QStringList VisibleWindowsOf(qint64 pid);
 // The window's content as the X server has it, or a null image on failure.
 QImage Screenshot(const QString &window);
 
-QStringList NetWmState(const QString &window); // the atoms of _NET_WM_STATE
+QStringList NetWmState(const QString &window);  // the atoms of _NET_WM_STATE
 QString WmName(const QString &window);
 // The window that has the keyboard focus, as xdotool names it; empty on failure.
 QString FocusedWindow();
@@ -67,4 +67,4 @@ bool DragFrom(QPoint from, QPoint travel, int button);
 bool Focus(const QString &window);
 bool PressKeys(const QString &keys);
 
-} // namespace e2e
+}  // namespace e2e

@@ -72,8 +72,8 @@ public:
         return out;
     }
 
-    std::vector<size_t> soundsAt, startsAt; // the numbers of calls, as each pass of the pump saw them
-    QWidget other;                          // a window to hold the focus
+    std::vector<size_t> soundsAt, startsAt;  // the numbers of calls, as each pass of the pump saw them
+    QWidget other;                           // a window to hold the focus
 };
 
 struct Countdown {
@@ -82,14 +82,11 @@ struct Countdown {
     const char *text;
 };
 
-void PrintTo(const Countdown &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const Countdown &c, std::ostream *os) { *os << c.name; }
 
 class RunOutLength : public AlarmNoticeTest, public ::testing::WithParamInterface<Countdown> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(RunOutLength, NotifiesOnceWithTheLengthSetAtStartOnTheAlarmsPass)
 {
@@ -112,21 +109,21 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RunOutLength,
                          ::testing::Values(Countdown{"OneSecond", 0, 1, "00:01"},
                                            Countdown{"Longest", 59, 59, "59:59"},
                                            Countdown{"TenMinutesFive", 10, 5, "10:05"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(AlarmNoticeTest, RunsThatDoNotRunOutNotifyNothing)
 {
     Form1 &f = dialled(0, 5);
     run(f, 100, [&](int pass) {
         if (pass == 3)
-            f.Label7_Click(); // STOP
+            f.Label7_Click();  // STOP
     });
     f.Form_KeyDown(Qt::Key_A, 0);
     f.Label7_Click();
     f.Label5_Click();
     run(f, 100, [&](int pass) {
         if (pass == 3)
-            f.Label7_Click(); // a count-up, stopped
+            f.Label7_Click();  // a count-up, stopped
     });
     EXPECT_TRUE(starts().empty());
     EXPECT_TRUE(fakes.windowSystem.attentionCalls.empty());
@@ -146,17 +143,14 @@ namespace {
 struct Way {
     const char *name;
     std::function<void(AlarmNoticeTest &, Form1 &)> end;
-    bool acknowledges; // as a key does: the last end.wav, the running indicator gone, CL and START back
+    bool acknowledges;  // as a key does: the last end.wav, the running indicator gone, CL and START back
 };
 
-void PrintTo(const Way &w, std::ostream *os)
-{
-    *os << w.name;
-}
+void PrintTo(const Way &w, std::ostream *os) { *os << w.name; }
 
 class AlarmEnd : public AlarmNoticeTest, public ::testing::WithParamInterface<Way> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(AlarmEnd, WithdrawsTheNotificationAndTheRequestForAttention)
 {
@@ -185,16 +179,17 @@ TEST_P(AlarmEnd, WithdrawsTheNotificationAndTheRequestForAttention)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AlarmEnd,
-    ::testing::Values(
-        Way{"Key", [](AlarmNoticeTest &, Form1 &f) { f.Form_KeyDown(Qt::Key_Space, 0); }, true},
-        Way{"MouseMove", [](AlarmNoticeTest &, Form1 &f) { f.Form_MouseMove(0, 0, 30, 30); }, true},
-        Way{"NotificationAction", [](AlarmNoticeTest &t, Form1 &) { t.fakes.notifier.acknowledge(); }, true},
-        Way{"StartAgain",
-            [](AlarmNoticeTest &t, Form1 &f) {
-                t.run(f, 10, [&f](int pass) {
-                    if (pass == 2)
-                        f.Label7_Click();
-                });
-            },
-            false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(Way{"Key", [](AlarmNoticeTest &, Form1 &f) { f.Form_KeyDown(Qt::Key_Space, 0); }, true},
+                      Way{"MouseMove", [](AlarmNoticeTest &, Form1 &f) { f.Form_MouseMove(0, 0, 30, 30); },
+                          true},
+                      Way{"NotificationAction",
+                          [](AlarmNoticeTest &test, Form1 &) { test.fakes.notifier.acknowledge(); }, true},
+                      Way{"StartAgain",
+                          [](AlarmNoticeTest &test, Form1 &f) {
+                              test.run(f, 10, [&f](int pass) {
+                                  if (pass == 2)
+                                      f.Label7_Click();
+                              });
+                          },
+                          false}),
+    [](const auto &row) { return std::string(row.param.name); });

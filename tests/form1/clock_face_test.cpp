@@ -93,7 +93,7 @@ struct TurnCase {
     const char *name;
     fake::Time before, after;
     const char *faceBefore, *faceAfter;
-    bool drawAll; // DrawAllTime, on the way back from timer mode; else a tick of the clock
+    bool drawAll;  // DrawAllTime, on the way back from timer mode; else a tick of the clock
 };
 
 class OneReadingTest : public Form1Test, public ::testing::WithParamInterface<TurnCase> {};
@@ -250,7 +250,7 @@ TEST_P(LocalTimeTest, FaceShowsTheZonesTimeOfDay)
     ASSERT_TRUE(zone.isValid()) << "no zone data for " << GetParam().zone << " (the tzdata package)";
     auto faceIn = [&](const QDateTime &utc) { return utc.toTimeZone(zone).time().toString("hh mm ss"); };
     QString wanted[2], shown;
-    Form1 &f = Form1::Instance(); // loaded, and drawn, on the real clock
+    Form1 &f = Form1::Instance();  // loaded, and drawn, on the real clock
     // A change of the second between the reads and the drawing is mended by the next tick.
     for (int attempt = 0; attempt < 3; ++attempt) {
         wanted[0] = faceIn(QDateTime::currentDateTimeUtc());
@@ -289,7 +289,7 @@ protected:
         QObject::connect(f.Timer1, &Timer::Tick, [this, &f] { tickFaces.push_back(Face(f)); });
         return f;
     }
-    std::vector<QString> tickFaces; // the face after each tick
+    std::vector<QString> tickFaces;  // the face after each tick
 };
 
 TEST_F(ClockTickTest, TicksOnceJustAfterEachChangeOfTheSecond)
@@ -311,7 +311,7 @@ TEST_F(ClockTickTest, TicksOnceJustAfterEachChangeOfTheSecond)
 
 TEST_F(ClockTickTest, TimerModeStopsTheTicksAndClockModeTicksWithinTenMilliseconds)
 {
-    Form1 &f = startAt(kTenOClock + 14 * 3600 * kSecond + 250000); // 00:00:00.25 the next day
+    Form1 &f = startAt(kTenOClock + 14 * 3600 * kSecond + 250000);  // 00:00:00.25 the next day
     ASSERT_TRUE(fakes.wallTimers.runUntil(fakes.time.wallMicroseconds + 100000));
     f.Label5_Click();
     const size_t ticks = fakes.wallTimers.fired.size();
@@ -320,7 +320,7 @@ TEST_F(ClockTickTest, TimerModeStopsTheTicksAndClockModeTicksWithinTenMillisecon
 
     const int64_t back = fakes.time.wallMicroseconds;
     f.Label4_Click();
-    EXPECT_EQ(Face(f), "00 00 03"); // at once
+    EXPECT_EQ(Face(f), "00 00 03");  // at once
     EXPECT_FALSE(f.Picture9->Visible());
     ASSERT_TRUE(fakes.wallTimers.runUntil(back + 10000));
     ASSERT_EQ(fakes.wallTimers.fired.size(), ticks + 1);
@@ -332,8 +332,8 @@ TEST_F(ClockTickTest, TimerModeStopsTheTicksAndClockModeTicksWithinTenMillisecon
 // not), shows the new time at once and then ticks on the new seconds.
 struct JumpCase {
     const char *name;
-    int64_t by;     // microseconds the wall clock jumps
-    bool announced; // set by hand or by time sync; a resume just finds the clock further on
+    int64_t by;      // microseconds the wall clock jumps
+    bool announced;  // set by hand or by time sync; a resume just finds the clock further on
     const char *face;
 };
 

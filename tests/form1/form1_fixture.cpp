@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename Slot>
-QChar Digit(const Slot *slot)
+template <typename Slot> QChar Digit(const Slot *slot)
 {
     const qint64 key = slot->Picture().cacheKey();
     for (int n = 0; n < 10; ++n)
@@ -46,7 +45,10 @@ Form1 &Form1Test::form()
 }
 
 namespace {
-QPoint InWindow(QWidget *control) { return control->mapTo(control->window(), QPoint(3, control->height() / 2)); }
+QPoint InWindow(QWidget *control)
+{
+    return control->mapTo(control->window(), QPoint(3, control->height() / 2));
+}
 }  // namespace
 
 void Form1Test::clickLabel(Label *label)

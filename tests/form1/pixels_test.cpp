@@ -12,16 +12,10 @@ using namespace pixels;
 
 namespace {
 
-bool Lit(Rgb p)
-{
-    return p.r > 200 && p.g > 90 && p.b < 60;
-}
-bool Dark(Rgb p)
-{
-    return p.r < 60 && p.g < 40;
-}
+bool Lit(Rgb p) { return p.r > 200 && p.g > 90 && p.b < 60; }
+bool Dark(Rgb p) { return p.r < 60 && p.g < 40; }
 
-} // namespace
+}  // namespace
 
 class PixelsTest : public Form1Test {
 protected:
@@ -42,11 +36,11 @@ TEST_F(PixelsTest, MarginAndBands)
     EXPECT_TRUE(near(at(img, 80, 8), {246, 221, 0}, 10));
     EXPECT_TRUE(near(at(img, 140, 8), {123, 214, 0}, 10));
     EXPECT_TRUE(near(at(img, 200, 8), {8, 206, 0}, 10));
-    EXPECT_TRUE(near(at(img, 200, 60), at(img, 201, 60), 4)); // right strip
+    EXPECT_TRUE(near(at(img, 200, 60), at(img, 201, 60), 4));  // right strip
     EXPECT_GT(at(img, 200, 60).g, 190);
-    EXPECT_TRUE(near(at(img, 100, 20), {0, 0, 0}, 8));      // black panel
-    EXPECT_TRUE(near(at(img, 105, 78), {253, 221, 0}, 14)); // lower bar between labels
-    EXPECT_TRUE(near(at(img, 100, 95), {0, 0, 0}, 8));      // bottom strip, left of "Always Top"
+    EXPECT_TRUE(near(at(img, 100, 20), {0, 0, 0}, 8));       // black panel
+    EXPECT_TRUE(near(at(img, 105, 78), {253, 221, 0}, 14));  // lower bar between labels
+    EXPECT_TRUE(near(at(img, 100, 95), {0, 0, 0}, 8));       // bottom strip, left of "Always Top"
 }
 
 class GlyphSegmentsTest : public PixelsTest, public ::testing::WithParamInterface<int> {};
@@ -60,13 +54,13 @@ TEST_P(GlyphSegmentsTest, LightInTheLargeSlot)
     const int n = GetParam();
     Form1 &f = form();
     f.Timer1->setEnabled(false);
-    f.DrawTimer(int16_t(n), 0, 0); // glyph n in Picture2, the ones of the first pair
+    f.DrawTimer(int16_t(n), 0, 0);  // glyph n in Picture2, the ones of the first pair
     const QImage img = shot();
     for (int s = 0; s < 7; ++s) {
         const Rgb p = at(img, 42 + middles[s].x(), 30 + middles[s].y());
         const bool shouldLight = std::strchr(lit[n], 'a' + s) != nullptr;
         if (42 + middles[s].x() <= 43)
-            continue; // under Picture1
+            continue;  // under Picture1
         EXPECT_EQ(Lit(p), shouldLight) << "glyph " << n << " segment " << char('a' + s);
         if (!shouldLight) {
             EXPECT_TRUE(Dark(p)) << "glyph " << n << " segment " << char('a' + s);
@@ -106,8 +100,8 @@ TEST_F(PixelsTest, FrontControlsCoverTheirNeighbours)
 {
     Form1 &f = form();
     f.Timer1->setEnabled(false);
-    f.Picture1->setPicture(Glyph(1)); // lit only on the right, columns 16..19
-    f.Picture2->setPicture(Glyph(8)); // lit on its left, columns 1..3, under Picture1's right edge
+    f.Picture1->setPicture(Glyph(1));  // lit only on the right, columns 16..19
+    f.Picture2->setPicture(Glyph(8));  // lit on its left, columns 1..3, under Picture1's right edge
     const QImage img = shot();
     const QImage one = Glyph(1).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 35; ++y)
@@ -133,7 +127,7 @@ TEST_F(PixelsTest, LabelsFillTheirBoxes)
     EXPECT_TRUE(near(at(img, cl.left(), cl.top()), {255, 0, 0}, 0));
     EXPECT_TRUE(near(at(img, cl.right(), cl.bottom()), {255, 0, 0}, 0));
     EXPECT_FALSE(near(at(img, cl.left() - 1, cl.top()), {255, 0, 0}, 40));
-    EXPECT_TRUE(near(at(img, 45, 72), {0, 0, 0}, 0)); // "TM": black box
+    EXPECT_TRUE(near(at(img, 45, 72), {0, 0, 0}, 0));  // "TM": black box
     EXPECT_EQ(f.Label1->geometry().topLeft(), QPoint(21, 18));
     EXPECT_EQ(f.Label1->height(), 12);
 

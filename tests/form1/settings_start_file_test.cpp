@@ -49,23 +49,17 @@ struct StartPlace {
 
 struct FirstWrite {
     std::string name;
-    bool drag; // else a click on the switch
+    bool drag;  // else a click on the switch
 };
 
-void PrintTo(const StartPlace &row, std::ostream *os)
-{
-    *os << row.name;
-}
-void PrintTo(const FirstWrite &row, std::ostream *os)
-{
-    *os << row.name;
-}
+void PrintTo(const StartPlace &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const FirstWrite &row, std::ostream *os) { *os << row.name; }
 
 class StartFileTest : public Form1Test,
                       public testing::WithParamInterface<std::tuple<StartPlace, FirstWrite>> {
 protected:
     QTemporaryDir root;
-    QString program; // the executable's directory
+    QString program;  // the executable's directory
     QString startPath;
     QString writtenPath;
 
@@ -88,12 +82,8 @@ protected:
             // Beside an installed program a file is no longer read.
             WriteFile(program + "/kiro-clock.ini", StartFile("600", "600", "True"));
             break;
-        case Origin::OtherLetterCase:
-            startPath = writtenPath = program + "/Kiro-Clock.INI";
-            break;
-        case Origin::OrdinaryFile:
-            startPath = writtenPath = program + "/kiro-clock.ini";
-            break;
+        case Origin::OtherLetterCase: startPath = writtenPath = program + "/Kiro-Clock.INI"; break;
+        case Origin::OrdinaryFile: startPath = writtenPath = program + "/kiro-clock.ini"; break;
         }
         WriteFile(startPath, StartFile("3000", "1500", "False"));
         if (std::get<0>(GetParam()).origin == Origin::UnwritableFolder)
@@ -145,7 +135,7 @@ TEST_P(StartFileTest, FirstWriteKeepsTheStartFileAndTheNextStartFindsIt)
     if (startPath != writtenPath) {
         EXPECT_EQ(ReadFile(startPath), startBytes);
     }
-    EXPECT_EQ(FilesIn(program), besideProgram); // no second file beside the program
+    EXPECT_EQ(FilesIn(program), besideProgram);  // no second file beside the program
 
     fake::Platform restarted;
     placeProgram(restarted);
@@ -172,4 +162,4 @@ INSTANTIATE_TEST_SUITE_P(Places, StartFileTest,
                              return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
                          });
 
-} // namespace
+}  // namespace

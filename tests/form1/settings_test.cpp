@@ -26,7 +26,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-} // namespace
+}  // namespace
 
 class SettingsTest : public Form1Test {
 protected:
@@ -144,7 +144,7 @@ protected:
         const int button = GetParam().button;
         const float left = f.Left(), top = f.Top();
         f.Form_MouseDown(button, 0, 150, 150);
-        f.Form_MouseMove(button, 0, 150, 150); // takes the anchor, moves nothing
+        f.Form_MouseMove(button, 0, 150, 150);  // takes the anchor, moves nothing
         EXPECT_EQ(f.Left(), left);
         // The pointer moved 20 px right and 10 px down; the window follows, so the next
         // report inside it is the anchor again.
@@ -210,7 +210,7 @@ TEST_F(SettingsTest, FirstReleaseOfTwoButtonsEndsTheDrag)
     EXPECT_EQ(f.Left(), 230);
     QFile::remove(iniPath);
     f.Form_MouseUp(2, 0, 400, 100);
-    EXPECT_EQ(stored("位置", "よこ"), "230"); // saved again
+    EXPECT_EQ(stored("位置", "よこ"), "230");  // saved again
 }
 
 struct ControlPress {
@@ -266,7 +266,7 @@ TEST_F(SettingsTest, CapitalsInTheProgramNameGiveALowerCaseFile)
 
 TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
 {
-    const QString appDir = dir.filePath("missing/bin"); // cannot be written: it does not exist
+    const QString appDir = dir.filePath("missing/bin");  // cannot be written: it does not exist
     fakes.location.dir = appDir;
     Form1 &f = start();
     pressAndRelease(f);
@@ -296,7 +296,7 @@ TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists
 
 TEST_F(SettingsTest, UnwritableFileFailsQuietly)
 {
-    QDir().mkdir(iniPath); // a directory where the file should be
+    QDir().mkdir(iniPath);  // a directory where the file should be
     Form1 &f = start();
     EXPECT_EQ(f.Left(), 200);
     f.Form_MouseDown(1, 0, 0, 0);

@@ -25,12 +25,9 @@ protected:
     }
 };
 
-QImage Rgb32(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
+QImage Rgb32(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
-} // namespace
+}  // namespace
 
 class StraightDrawingTest : public Form1Test {
 protected:
@@ -39,7 +36,7 @@ protected:
         Form1 &f = form();
         f.Timer1->setEnabled(false);
         f.DrawTimer(0, 0, 0);
-        QCoreApplication::processEvents(); // the repaints the usual way are done
+        QCoreApplication::processEvents();  // the repaints the usual way are done
         fakes.windowSystem.acceptPuts = true;
         return f;
     }
@@ -52,7 +49,7 @@ TEST_F(StraightDrawingTest, OnlyChangedSlotsAreSentWithTheirRepaintedPixels)
     Form1 &f = ready();
     struct Put {
         const char *what;
-        QRect area; // what of the slot shows on the window: Picture2 lies partly under Picture1
+        QRect area;  // what of the slot shows on the window: Picture2 lies partly under Picture1
     };
     f.DrawTimer(5, 0, 34);
     const Put expected[] = {
@@ -84,7 +81,7 @@ TEST_F(StraightDrawingTest, SlotsDrawnStraightRepaintBeforeTheWindowDoes)
         f.DrawTimer(0, 0, int16_t(h));
     QCoreApplication::processEvents();
     EXPECT_EQ(image2.paints, 0) << "a frame went through a repaint";
-    EXPECT_EQ(fakes.windowSystem.puts.size(), 22u); // and Image1 at 10 and 20
+    EXPECT_EQ(fakes.windowSystem.puts.size(), 22u);  // and Image1 at 10 and 20
 
     // Any repaint of the window, here the STOP label's caption, first repaints the slots drawn straight.
     f.Label7->setVisible(true);
@@ -96,7 +93,7 @@ TEST_F(StraightDrawingTest, SlotsDrawnStraightRepaintBeforeTheWindowDoes)
 
     // An expose from the server likewise.
     f.DrawTimer(0, 0, 21);
-    const int before = image2.paints; // the grab above painted too
+    const int before = image2.paints;  // the grab above painted too
     QExposeEvent expose(QRegion(0, 0, 204, 104));
     QCoreApplication::sendEvent(f.windowHandle(), &expose);
     QCoreApplication::processEvents();

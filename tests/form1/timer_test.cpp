@@ -71,7 +71,7 @@ protected:
             fakes.ticks.now += stepMs;
         };
     }
-    std::vector<QString> faces; // the face as each pump saw it
+    std::vector<QString> faces;  // the face as each pump saw it
 };
 
 struct PresetPress {
@@ -176,7 +176,7 @@ class DigitPressOutsideTheEditorTest
 TEST_P(DigitPressOutsideTheEditorTest, StepsNothingAndChangesNoDigit)
 {
     const auto [digit, when] = GetParam();
-    fakes.time.now = {9, 58, 7}; // no digit of the face equals the one a step would show
+    fakes.time.now = {9, 58, 7};  // no digit of the face equals the one a step would show
     Form1 &f = timerMode();
     dial(f, 1, 2, 3, 4);
     auto pressBothButtons = [&, press = digit.press] {
@@ -250,7 +250,7 @@ TEST_F(TimerTest, TimerModeTwiceStartsAfresh)
         if (pass == 1)
             f.Label7_Click();
     });
-    f.Label6_Click(); // stopped: "CLEAR" stays shown
+    f.Label6_Click();  // stopped: "CLEAR" stays shown
     f.Label5_Click();
     EXPECT_EQ(Face(f), "00 00 00");
     EXPECT_EQ(Length(f), "00:00");
@@ -270,7 +270,7 @@ TEST_F(TimerTest, ClockModeShowsTheTimeAtOnceAndKeepsTheLength)
     EXPECT_EQ(Length(f), "20:30");
     EXPECT_GT(f.Label1->width(), narrowCaption);
     EXPECT_EQ(f.Label1->Caption(), QString::fromUtf8("現在時刻"));
-    EXPECT_FALSE(f.Picture10->Visible()); // back only with the next clock tick
+    EXPECT_FALSE(f.Picture10->Visible());  // back only with the next clock tick
     EXPECT_TRUE(f.Timer1->Enabled());
     EXPECT_FALSE(f.Label6->Visible());
     EXPECT_FALSE(f.Label7->Visible());
@@ -304,7 +304,7 @@ TEST_F(TimerTest, CountUpRunsPastTheHour)
 
 struct FullLength {
     std::array<int, 4> digits;
-    const char *first; // the face of the first pass
+    const char *first;  // the face of the first pass
 };
 
 class CountdownStartTest : public TimerTest, public ::testing::WithParamInterface<FullLength> {};
@@ -326,7 +326,7 @@ TEST_P(CountdownStartTest, StartsFromItsFullLength)
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(faces[0], first);
     EXPECT_NE(faces[1], first);
-    EXPECT_EQ(Face(f), faces[1]); // stopped: the face keeps the last pass
+    EXPECT_EQ(Face(f), faces[1]);  // stopped: the face keeps the last pass
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CountdownStartTest,
@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CountdownStartTest,
 // show, and a countdown's alarm pass must come within 2 ms of the end tick.
 struct PacedRun {
     const char *name;
-    int lengthSeconds; // 0 counts up
+    int lengthSeconds;  // 0 counts up
     int64_t startTick;
 };
 
@@ -371,7 +371,7 @@ int64_t DueMs(int reading, bool countUp)
     return countUp ? std::max<int64_t>(10 * reading - 5, second)
                    : std::min<int64_t>(10 * reading + 5, second + 999);
 }
-} // namespace
+}  // namespace
 
 TEST_P(PacedRunTest, EachReadingIsDrawnOnceAndOnTime)
 {
@@ -381,7 +381,7 @@ TEST_P(PacedRunTest, EachReadingIsDrawnOnceAndOnTime)
     dial(f, 0, 0, 0, c.lengthSeconds);
     fakes.ticks.now = c.startTick;
     fakes.pump.followWakes = true;
-    std::vector<std::pair<int64_t, QString>> passes; // tick and face as each pump saw them
+    std::vector<std::pair<int64_t, QString>> passes;  // tick and face as each pump saw them
     fakes.pump.onPump = [&](int) {
         passes.emplace_back(fakes.ticks.now, Face(f));
         if (countUp && fakes.ticks.now - f.BaseTick >= 1030)
@@ -437,9 +437,9 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
     Form1 &f = timerMode();
     dial(f, 0, 0, 0, 2);
     pumpWith(10, nullptr);
-    f.Label6_Click(); // returns by itself
+    f.Label6_Click();  // returns by itself
     EXPECT_EQ(Face(f), "00 00 00");
-    ASSERT_EQ(faces.size(), 202u); // 2.00 s down to 0.00 s, then the pass that runs out
+    ASSERT_EQ(faces.size(), 202u);  // 2.00 s down to 0.00 s, then the pass that runs out
     EXPECT_EQ(faces[0], "00 02 00");
     EXPECT_EQ(faces[200], "00 00 00");
     EXPECT_FALSE(f.Running);
@@ -465,7 +465,7 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
 TEST_F(TimerTest, StartInClockModeCountsUpWithTheClockTicking)
 {
     Form1 &f = form();
-    f.Form_KeyDown(Qt::Key_A, 0); // a key shows START in clock mode too
+    f.Form_KeyDown(Qt::Key_A, 0);  // a key shows START in clock mode too
     ASSERT_TRUE(f.Label6->Visible());
     EXPECT_TRUE(fakes.sound.calls.empty());
     EXPECT_TRUE(f.PresetMin[0].IsEmpty());
@@ -481,7 +481,7 @@ TEST_F(TimerTest, StartInClockModeCountsUpWithTheClockTicking)
 struct StopCase {
     const char *name;
     bool countdown;
-    const char *stopped; // the face once stopped
+    const char *stopped;  // the face once stopped
 };
 
 class StopThenClearTest : public TimerTest, public ::testing::WithParamInterface<StopCase> {};
@@ -508,7 +508,7 @@ TEST_P(StopThenClearTest, StopsThenClears)
     EXPECT_TRUE(f.Label4->Visible());
     EXPECT_FALSE(f.Picture6->Visible());
 
-    f.Form_MouseMove(0, 0, 10, 10); // nothing to acknowledge, nothing visible changes
+    f.Form_MouseMove(0, 0, 10, 10);  // nothing to acknowledge, nothing visible changes
     EXPECT_EQ(Face(f), stopped);
     EXPECT_EQ(fakes.sound.calls.size(), 1u);
 
@@ -532,7 +532,7 @@ TEST_F(TimerTest, TheRunAfterStopAndClearReadsStopAndStops)
             f.Label7_Click();
     });
     f.Label6_Click();
-    f.Label7_Click(); // CLEAR
+    f.Label7_Click();  // CLEAR
     ASSERT_TRUE(f.Label6->Visible());
     faces.clear();
     pumpWith(10, [&](int pass) {
@@ -548,7 +548,7 @@ TEST_F(TimerTest, TheRunAfterStopAndClearReadsStopAndStops)
     clickLabel(f.Label6);
     EXPECT_EQ(faces.size(), 2u);
     EXPECT_EQ(f.Label7->Caption(), "CLEAR");
-    EXPECT_EQ(Face(f), "00 00 01"); // stopped: the face keeps the last pass
+    EXPECT_EQ(Face(f), "00 00 01");  // stopped: the face keeps the last pass
 }
 
 // A label clicks only when the button comes up over it: pressed on it, moved off, released there.
@@ -565,7 +565,7 @@ protected:
     {
         QWindow *window = form().windowHandle();
         const QPoint on = label->geometry().topLeft() + QPoint(3, label->height() / 2);
-        const QPoint off = label->geometry().topLeft() + QPoint(3, -4); // the background above it
+        const QPoint off = label->geometry().topLeft() + QPoint(3, -4);  // the background above it
         QTest::mousePress(window, Qt::LeftButton, {}, on);
         QTest::mouseMove(window, off);
         QTest::mouseRelease(window, Qt::LeftButton, {}, off);
@@ -585,7 +585,7 @@ TEST_P(ReleaseOffALabelTest, DoesNotClick)
             EXPECT_EQ(fakes.end.ends, 0);
         }
         if (pass == 2)
-            clickLabel(f.Label7); // pressed and released on it, STOP does click
+            clickLabel(f.Label7);  // pressed and released on it, STOP does click
     });
     clickLabel(f.Label6);
     EXPECT_FALSE(f.Running);
@@ -622,7 +622,7 @@ TEST_F(TimerTest, StopKeyStartRunsTheSameCountdownAgain)
     f.Form_KeyDown(Qt::Key_Space, 0);
     EXPECT_TRUE(f.Label6->Visible());
     EXPECT_FALSE(f.Label7->Visible());
-    EXPECT_EQ(fakes.sound.calls.size(), 1u); // no alarm to acknowledge
+    EXPECT_EQ(fakes.sound.calls.size(), 1u);  // no alarm to acknowledge
     faces.clear();
     pumpWith(10, [&](int) { f.Label7_Click(); });
     f.Label6_Click();
@@ -660,7 +660,7 @@ protected:
             f.Label5_Click();
         } else {
             f.Form_KeyDown(0, 0);
-            f.PresetSec[1] = 1; // a length left from an earlier visit to timer mode
+            f.PresetSec[1] = 1;  // a length left from an earlier visit to timer mode
         }
         if (inTimerMode)
             dial(f, 0, 0, 0, 1);
@@ -737,7 +737,7 @@ TEST_F(TimerTest, ExitDuringARunEnds)
         if (pass == 1)
             clickLabel(f.Label2);
         if (pass == 2)
-            f.Label7_Click(); // the fake end only records, so stop the run by hand
+            f.Label7_Click();  // the fake end only records, so stop the run by hand
     });
     f.Label6_Click();
     EXPECT_EQ(fakes.end.ends, 1);

@@ -88,7 +88,7 @@ public slots:
                    {"expire_timeout", expireTimeout},
                    {"answered", answers}});
         if (!answers)
-            setDelayedReply(true); // and never sent
+            setDelayedReply(true);  // and never sent
         return id;
     }
 
@@ -131,7 +131,7 @@ private:
     Notifications &service;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -16,7 +16,7 @@ constexpr int kScale = 2;
 
 struct Region {
     const char *name;
-    QPoint place; // logical pixels
+    QPoint place;  // logical pixels
     QImage picture;
 };
 
@@ -65,10 +65,7 @@ QImage ExpectedFace(const std::vector<Region> &regions)
     return doubled;
 }
 
-QRect Device(const QRect &logical)
-{
-    return {logical.topLeft() * kScale, logical.size() * kScale};
-}
+QRect Device(const QRect &logical) { return {logical.topLeft() * kScale, logical.size() * kScale}; }
 
 std::vector<Label *> VisibleLabels(const Form1 &f)
 {
@@ -92,10 +89,7 @@ bool HasDetailFinerThanBlocks(const QImage &shot, const QRect &area)
     return false;
 }
 
-QString Hex(QRgb c)
-{
-    return QString("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-}
+QString Hex(QRgb c) { return QString("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
 struct FaceCase {
     fake::Time time;
@@ -188,7 +182,7 @@ TEST(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
     f.Timer1->setEnabled(false);
     QCoreApplication::processEvents();
     fakes.windowSystem.acceptPuts = true;
-    f.DrawTimer(0, 42, 86); // from 09 15 37: all but Picture1; Picture2 and Picture5 lie partly under others
+    f.DrawTimer(0, 42, 86);  // from 09 15 37: all but Picture1; Picture2 and Picture5 lie partly under others
     const QImage shot = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(fakes.windowSystem.puts.size(), 5u);
     for (const fake::PutCall &put : fakes.windowSystem.puts) {
@@ -199,4 +193,4 @@ TEST(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
     }
 }
 
-} // namespace
+}  // namespace

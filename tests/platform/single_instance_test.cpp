@@ -19,12 +19,9 @@ using Claim = platform::SingleInstance::Claim;
 const char *ToString(Claim claim)
 {
     switch (claim) {
-    case Claim::Ours:
-        return "ours";
-    case Claim::HandedOver:
-        return "handed over";
-    default:
-        return "holder silent";
+    case Claim::Ours: return "ours";
+    case Claim::HandedOver: return "handed over";
+    default: return "holder silent";
     }
 }
 
@@ -72,19 +69,13 @@ protected:
 
 struct Spelling {
     const char *name;
-    const char *secondPath; // relative to the settings folder; the first start used program/kiro-clock.ini
+    const char *secondPath;  // relative to the settings folder; the first start used program/kiro-clock.ini
     Claim second;
 };
 
-void PrintTo(const Spelling &spelling, std::ostream *os)
-{
-    *os << spelling.name;
-}
+void PrintTo(const Spelling &spelling, std::ostream *os) { *os << spelling.name; }
 
-std::string RowName(const ::testing::TestParamInfo<Spelling> &row)
-{
-    return row.param.name;
-}
+std::string RowName(const ::testing::TestParamInfo<Spelling> &row) { return row.param.name; }
 
 class Spellings : public SingleInstance, public ::testing::WithParamInterface<Spelling> {};
 
@@ -156,4 +147,4 @@ TEST_F(SingleInstance, AFolderOthersMayWriteIsNotTrusted)
     EXPECT_TRUE(QDir(folder).isEmpty()) << "files were left in the untrusted folder";
 }
 
-} // namespace
+}  // namespace

@@ -18,15 +18,15 @@ namespace {
 
 struct Name {
     QString text;
-    bool section;  // storable as a section name
-    bool key;      // storable as a key
-    bool shiftJis; // has a Shift_JIS form
+    bool section;   // storable as a section name
+    bool key;       // storable as a key
+    bool shiftJis;  // has a Shift_JIS form
 };
 
 struct Value {
     QString text;
-    bool utf8;     // storable in a UTF-8 file
-    bool shiftJis; // storable in a Shift_JIS file
+    bool utf8;      // storable in a UTF-8 file
+    bool shiftJis;  // storable in a Shift_JIS file
 };
 
 const std::vector<Name> &names()
@@ -104,10 +104,7 @@ struct Snapshot {
     std::vector<std::optional<QString>> values;
 };
 
-size_t entryIndex(size_t section, size_t key)
-{
-    return section * names().size() + key;
-}
+size_t entryIndex(size_t section, size_t key) { return section * names().size() + key; }
 
 bool sameEntry(size_t entry, size_t other)
 {
@@ -251,7 +248,7 @@ private:
     uint32_t state;
 };
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

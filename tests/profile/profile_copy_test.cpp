@@ -19,20 +19,14 @@ enum class Start { File, ReadOnlyFile, None, Folder, TooBig };
 struct Copy {
     std::string name;
     Start start;
-    std::optional<std::string_view> alreadyThere; // the new file's path holds this already
+    std::optional<std::string_view> alreadyThere;  // the new file's path holds this already
     bool ok;
-    std::optional<std::string_view> after; // the new file afterwards; none: no file
+    std::optional<std::string_view> after;  // the new file afterwards; none: no file
 };
 
-void PrintTo(const Copy &row, std::ostream *os)
-{
-    *os << row.name;
-}
+void PrintTo(const Copy &row, std::ostream *os) { *os << row.name; }
 
-QByteArray tooBig()
-{
-    return "[a]\nk=1\n" + QByteArray(2 * 1024 * 1024, ';') + "\n";
-}
+QByteArray tooBig() { return "[a]\nk=1\n" + QByteArray(2 * 1024 * 1024, ';') + "\n"; }
 
 class CopyStartFile : public testing::TestWithParam<Copy> {};
 
@@ -78,4 +72,4 @@ const Copy kCopies[] = {
 INSTANTIATE_TEST_SUITE_P(Starts, CopyStartFile, testing::ValuesIn(kCopies),
                          [](const testing::TestParamInfo<Copy> &row) { return row.param.name; });
 
-} // namespace
+}  // namespace

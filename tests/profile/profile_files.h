@@ -13,10 +13,7 @@
 #include <ostream>
 #include <string_view>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 inline void PrintTo(const QByteArray &bytes, std::ostream *os)
 {
@@ -35,14 +32,8 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
 
 namespace profile_test {
 
-inline QByteArray bytesOf(std::string_view s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-inline QString text(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+inline QByteArray bytesOf(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
+inline QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 class InFolder {
 public:
@@ -77,4 +68,4 @@ private:
     std::unique_ptr<platform::Profile> realProfile;
 };
 
-} // namespace profile_test
+}  // namespace profile_test

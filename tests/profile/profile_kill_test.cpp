@@ -18,7 +18,7 @@ using profile_test::text;
 namespace {
 
 constexpr int kRounds = 60;
-constexpr qsizetype kValueSize = 64 * 1024; // several pages, so a kill can land inside a write
+constexpr qsizetype kValueSize = 64 * 1024;  // several pages, so a kill can land inside a write
 
 QByteArray fileWith(const QByteArray &value)
 {
@@ -27,12 +27,12 @@ QByteArray fileWith(const QByteArray &value)
 
 // Files beside the settings file that only look like a temporary of it; no write may touch them.
 const QStringList kLookalikes = {
-    "kiro-clock.ini.backup",            // the user's own copy
-    "kiro-clock.ini.TNPYyg",            // six letters after the name, but not our pattern
-    ".kiro-clock.ini.kiro-tmp-abc",     // too short
-    ".kiro-clock.ini.kiro-tmp-abcdefg", // too long
-    ".kiro-clock.ini.kiro-tmp-ab-def",  // not only letters and digits
-    ".other.ini.kiro-tmp-ABCDEF",       // another file's
+    "kiro-clock.ini.backup",             // the user's own copy
+    "kiro-clock.ini.TNPYyg",             // six letters after the name, but not our pattern
+    ".kiro-clock.ini.kiro-tmp-abc",      // too short
+    ".kiro-clock.ini.kiro-tmp-abcdefg",  // too long
+    ".kiro-clock.ini.kiro-tmp-ab-def",   // not only letters and digits
+    ".other.ini.kiro-tmp-ABCDEF",        // another file's
 };
 
 void putLookalikes(const InFolder &folder)
@@ -181,4 +181,4 @@ TEST(ProfileLeftovers, TheNextWriteRemovesThemButNotOneStillBeingWritten)
     expectLookalikesKept(folder);
 }
 
-} // namespace
+}  // namespace

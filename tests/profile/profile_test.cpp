@@ -26,33 +26,27 @@ template <typename Row> std::string rowName(const testing::TestParamInfo<Row> &i
 
 // Failure messages name the row instead of dumping its bytes.
 template <typename Row>
-requires requires(const Row &row)
-{
-    std::string(row.name);
-}
-void PrintTo(const Row &row, std::ostream *os)
-{
-    *os << row.name;
-}
+requires requires(const Row &row) { std::string(row.name); }
+void PrintTo(const Row &row, std::ostream *os) { *os << row.name; }
 
 // Shift_JIS bytes of the names the program uses, and of a few whose second byte is "]" or "\".
-#define SJ_POSITION "\x88\xCA\x92\x75"                       // 位置
-#define SJ_ACROSS "\x82\xE6\x82\xB1"                         // よこ
-#define SJ_DOWN "\x82\xBD\x82\xC4"                           // たて
-#define SJ_WINDOW "\x83\x45\x83\x43\x83\x93\x83\x68\x83\x45" // ウインドウ
-#define SJ_VALUE "\x92\x6C"                                  // 値
-#define SJ_ZONE "\x83\x5D\x81\x5B\x83\x93"                   // ゾーン
-#define SJ_SO "\x83\x5C"                                     // ソ
-#define SJ_HYO "\x95\x5C"                                    // 表
+#define SJ_POSITION "\x88\xCA\x92\x75"                        // 位置
+#define SJ_ACROSS "\x82\xE6\x82\xB1"                          // よこ
+#define SJ_DOWN "\x82\xBD\x82\xC4"                            // たて
+#define SJ_WINDOW "\x83\x45\x83\x43\x83\x93\x83\x68\x83\x45"  // ウインドウ
+#define SJ_VALUE "\x92\x6C"                                   // 値
+#define SJ_ZONE "\x83\x5D\x81\x5B\x83\x93"                    // ゾーン
+#define SJ_SO "\x83\x5C"                                      // ソ
+#define SJ_HYO "\x95\x5C"                                     // 表
 
 // ---- reading a text ----
 
 struct TextRead {
     std::string name;
-    std::optional<std::string_view> file; // no file at all when empty
+    std::optional<std::string_view> file;  // no file at all when empty
     const char *section;
     const char *key;
-    const char *expected; // nullptr: the caller's default
+    const char *expected;  // nullptr: the caller's default
 };
 
 class ReadText : public testing::TestWithParam<TextRead> {};
@@ -115,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadText, testing::ValuesIn(kTextReads), rowName
 
 struct IntRead {
     std::string name;
-    const char *stored; // nullptr: the key is missing
+    const char *stored;  // nullptr: the key is missing
     int32_t expected;
 };
 
@@ -157,19 +151,13 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReadInt, testing::ValuesIn(kIntReads), rowName<I
 
 struct Cut {
     std::string name;
-    bool shiftJis;          // the file's encoding
-    QByteArray storedValue; // as bytes in the file's encoding
+    bool shiftJis;           // the file's encoding
+    QByteArray storedValue;  // as bytes in the file's encoding
     QString expected;
 };
 
-QByteArray bytesTimes(int n, const char *unit)
-{
-    return QByteArray(unit).repeated(n);
-}
-QString textTimes(int n, const char *unit)
-{
-    return text(unit).repeated(n);
-}
+QByteArray bytesTimes(int n, const char *unit) { return QByteArray(unit).repeated(n); }
+QString textTimes(int n, const char *unit) { return text(unit).repeated(n); }
 
 std::vector<Cut> cuts()
 {
@@ -354,10 +342,10 @@ using Setup = void (*)(const InFolder &, const QString &path);
 
 struct Hostile {
     std::string name;
-    const char *fileName; // under the test's folder
+    const char *fileName;  // under the test's folder
     Setup setup;
     const char *section;
-    const char *expected; // nullptr: the default
+    const char *expected;  // nullptr: the default
     bool writable;
 };
 
@@ -381,10 +369,7 @@ QByteArray garbage()
     return bytes;
 }
 
-void makeFolder(const InFolder &, const QString &path)
-{
-    QDir().mkpath(path);
-}
+void makeFolder(const InFolder &, const QString &path) { QDir().mkpath(path); }
 void makeFifo(const InFolder &, const QString &path)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0644), 0);
@@ -397,18 +382,9 @@ void makeDangling(const InFolder &, const QString &path)
 {
     ASSERT_EQ(::symlink("nowhere/kiro-clock.ini", QFile::encodeName(path)), 0);
 }
-void makeBig(const InFolder &folder, const QString &path)
-{
-    folder.put(bigFile(), path);
-}
-void makeNuls(const InFolder &folder, const QString &path)
-{
-    folder.put(QByteArray(4096, '\0'), path);
-}
-void makeGarbage(const InFolder &folder, const QString &path)
-{
-    folder.put(garbage(), path);
-}
+void makeBig(const InFolder &folder, const QString &path) { folder.put(bigFile(), path); }
+void makeNuls(const InFolder &folder, const QString &path) { folder.put(QByteArray(4096, '\0'), path); }
+void makeGarbage(const InFolder &folder, const QString &path) { folder.put(garbage(), path); }
 void makeFileAsFolder(const InFolder &folder, const QString &path)
 {
     folder.put("[a]\nk=1\n", QFileInfo(path).path());
@@ -488,7 +464,7 @@ TEST_P(ReadOnlyPlace, WriteFailsAndNothingChanges)
     const QString read = folder.profile().GetPrivateProfileStringA("a", "k", kDefault, path);
     const QStringList entries =
         QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    ::chmod(QFile::encodeName(locked), 0755); // so the folder can be cleaned up
+    ::chmod(QFile::encodeName(locked), 0755);  // so the folder can be cleaned up
 
     EXPECT_FALSE(written);
     EXPECT_EQ(read, row.fileExists ? "1" : kDefault);
@@ -569,4 +545,4 @@ TEST(ProfileFile, NoDescriptorStaysOpenOnTheFile)
             << "descriptor " << fd.toStdString();
 }
 
-} // namespace
+}  // namespace

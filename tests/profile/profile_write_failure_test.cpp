@@ -28,29 +28,26 @@ constexpr std::string_view kNewFile =
     "; kiro\n[位置]\nよこ=12345\nたて=1500\n[ウインドウ]\n値=False\n[メモ]\n色=赤\n";
 
 enum class Place {
-    SizeLimit, // an ordinary folder, the child limited to files of limit bytes
-    Tmpfs,     // a tmpfs of its own, filled up unless the row leaves room
+    SizeLimit,  // an ordinary folder, the child limited to files of limit bytes
+    Tmpfs,      // a tmpfs of its own, filled up unless the row leaves room
 };
 
 struct Failure {
     std::string name;
     Place place;
     bool oldFileThere;
-    rlim_t limit; // SizeLimit: bytes; Tmpfs: 0 fills the disk, anything else leaves room
-    bool lands;   // the write fits after all
+    rlim_t limit;  // SizeLimit: bytes; Tmpfs: 0 fills the disk, anything else leaves room
+    bool lands;    // the write fits after all
 };
 
 // Failure messages name the row instead of dumping its bytes.
-void PrintTo(const Failure &row, std::ostream *os)
-{
-    *os << row.name;
-}
+void PrintTo(const Failure &row, std::ostream *os) { *os << row.name; }
 
 struct Outcome {
-    QString skipReason; // the child could not set the place up
+    QString skipReason;  // the child could not set the place up
     bool written = false;
     std::optional<QByteArray> file;
-    QStringList entries; // the settings folder after the write
+    QStringList entries;  // the settings folder after the write
 };
 
 QDataStream &operator<<(QDataStream &out, const Outcome &o)
@@ -68,10 +65,7 @@ QDataStream &operator>>(QDataStream &in, Outcome &o)
     return in;
 }
 
-QString systemError(const char *what)
-{
-    return QString("%1: %2").arg(what, std::strerror(errno));
-}
+QString systemError(const char *what) { return QString("%1: %2").arg(what, std::strerror(errno)); }
 
 // Writes into a file until the disk is full.
 void fillDisk(const QString &path)
@@ -130,7 +124,7 @@ Outcome writeUnder(const Failure &row, const QString &root)
     if (row.place == Place::Tmpfs && row.limit == 0)
         fillDisk(root + "/filler");
     if (row.place == Place::SizeLimit) {
-        ::signal(SIGXFSZ, SIG_IGN); // so the write fails with EFBIG instead of ending the process
+        ::signal(SIGXFSZ, SIG_IGN);  // so the write fails with EFBIG instead of ending the process
         const rlimit limit{row.limit, row.limit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
@@ -214,10 +208,7 @@ TEST_P(FailedWrite, LeavesTheOldFileAndNoTemporary)
         << outcome->entries.join(' ').toStdString();
 }
 
-std::string rowName(const testing::TestParamInfo<Failure> &info)
-{
-    return info.param.name;
-}
+std::string rowName(const testing::TestParamInfo<Failure> &info) { return info.param.name; }
 
 static_assert(kNewFile.size() == kOldFile.size() + 1);
 constexpr rlim_t kOldSize = kOldFile.size();
@@ -234,4 +225,4 @@ const Failure kFailures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Places, FailedWrite, testing::ValuesIn(kFailures), rowName);
 
-} // namespace
+}  // namespace

@@ -117,9 +117,9 @@ protected:
 // ---- what reaches the device, call after call
 
 struct Step {
-    const char *file; // null: StopAll()
+    const char *file;  // null: StopAll()
     int flags;
-    double pauseAfter; // in lengths of end.wav
+    double pauseAfter;  // in lengths of end.wav
 };
 
 struct Sequence {
@@ -128,10 +128,7 @@ struct Sequence {
     std::vector<Heard> heard;
 };
 
-void PrintTo(const Sequence &c, std::ostream *os)
-{
-    *os << c.label;
-}
+void PrintTo(const Sequence &c, std::ostream *os) { *os << c.label; }
 
 class DiskSequence : public DiskSound, public ::testing::WithParamInterface<Sequence> {};
 
@@ -179,10 +176,7 @@ struct SyncCase {
     Which heard;
 };
 
-void PrintTo(const SyncCase &c, std::ostream *os)
-{
-    *os << c.label;
-}
+void PrintTo(const SyncCase &c, std::ostream *os) { *os << c.label; }
 
 class DiskSync : public DiskSound, public ::testing::WithParamInterface<SyncCase> {};
 
@@ -207,14 +201,11 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskSync,
 
 struct BadFile {
     const char *label;
-    QByteArray content; // "-": no file at all
+    QByteArray content;  // "-": no file at all
     bool isFolder;
 };
 
-void PrintTo(const BadFile &c, std::ostream *os)
-{
-    *os << c.label;
-}
+void PrintTo(const BadFile &c, std::ostream *os) { *os << c.label; }
 
 class DiskBadFile : public DiskSound, public ::testing::WithParamInterface<BadFile> {};
 
@@ -298,16 +289,13 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DiskConversion,
 
 struct Lookup {
     const char *label;
-    bool inWorkingFolder;    // holds a 440 Hz probe
-    bool besideExecutable;   // holds an 880 Hz probe
-    bool inShareFolder;      // ../share/kiro-clock from the program's folder: a 660 Hz probe
-    double heardHz;          // 0: the ding
+    bool inWorkingFolder;   // holds a 440 Hz probe
+    bool besideExecutable;  // holds an 880 Hz probe
+    bool inShareFolder;     // ../share/kiro-clock from the program's folder: a 660 Hz probe
+    double heardHz;         // 0: the ding
 };
 
-void PrintTo(const Lookup &c, std::ostream *os)
-{
-    *os << c.label;
-}
+void PrintTo(const Lookup &c, std::ostream *os) { *os << c.label; }
 
 class DiskLookup : public DiskSound, public ::testing::WithParamInterface<Lookup> {
 protected:
@@ -420,4 +408,4 @@ TEST_F(DiskSound, StopAllFromAnotherThreadEndsASynchronousPlay)
     EXPECT_TRUE(streamIs(stream, segments({{Part::Cut, Which::End}}))) << describe(stream);
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,7 @@ namespace {
 struct Expected {
     const char *label;
     const char *name;
-    double shortest, longest; // seconds
+    double shortest, longest;  // seconds
 };
 
 class SoundFile : public ::testing::TestWithParam<Expected> {
@@ -80,7 +80,7 @@ TEST(EndWav, IsAFewSeparateBeeps)
 {
     const auto w = parseWav(readAll(QStringLiteral(KIRO_SOUND_FILES_DIR "/end.wav")));
     ASSERT_TRUE(w);
-    const size_t window = size_t(w->rate) / 200; // 5 ms
+    const size_t window = size_t(w->rate) / 200;  // 5 ms
     const int loud = peak(w->samples) / 5;
     int beeps = 0;
     bool inBeep = false;
@@ -94,4 +94,4 @@ TEST(EndWav, IsAFewSeparateBeeps)
     EXPECT_LE(beeps, 8);
 }
 
-} // namespace
+}  // namespace

@@ -19,23 +19,17 @@ namespace {
 struct NoDevice {
     const char *label;
     const char *driver;
-    const char *diskFile; // for the disk driver: where it cannot write
+    const char *diskFile;  // for the disk driver: where it cannot write
 };
 
 struct SyncFile {
     const char *label;
-    const char *name;                                // a built sound, or a missing one
-    std::optional<std::chrono::milliseconds> length; // none: end.wav's, measured before the tests
+    const char *name;                                 // a built sound, or a missing one
+    std::optional<std::chrono::milliseconds> length;  // none: end.wav's, measured before the tests
 };
 
-void PrintTo(const NoDevice &d, std::ostream *os)
-{
-    *os << d.label;
-}
-void PrintTo(const SyncFile &f, std::ostream *os)
-{
-    *os << f.label;
-}
+void PrintTo(const NoDevice &d, std::ostream *os) { *os << d.label; }
+void PrintTo(const SyncFile &f, std::ostream *os) { *os << f.label; }
 
 class WithoutDevice : public ::testing::TestWithParam<std::tuple<NoDevice, SyncFile>> {
 protected:
@@ -127,10 +121,7 @@ private:
     QString path;
 };
 
-bool alsaLibraryLoaded()
-{
-    return readAll(QStringLiteral("/proc/self/maps")).contains("libasound.so.2");
-}
+bool alsaLibraryLoaded() { return readAll(QStringLiteral("/proc/self/maps")).contains("libasound.so.2"); }
 
 class AlsaWithoutDevice : public ::testing::Test {
 protected:
@@ -174,4 +165,4 @@ TEST_F(AlsaWithoutDevice, SoundsKeepTheirTimingAndNothingIsPrinted)
     EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
 }
 
-} // namespace
+}  // namespace

@@ -16,10 +16,7 @@ namespace soundtest {
 using SteadyClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-inline QString builtSound(const char *name)
-{
-    return QStringLiteral(KIRO_SOUND_FILES_DIR "/") + name;
-}
+inline QString builtSound(const char *name) { return QStringLiteral(KIRO_SOUND_FILES_DIR "/") + name; }
 
 inline Pcm builtSamples(const char *name)
 {
@@ -65,4 +62,4 @@ inline std::unique_ptr<platform::Sound> makeSound()
     return std::unique_ptr<platform::Sound>(platform::makeSdlSound());
 }
 
-} // namespace soundtest
+}  // namespace soundtest

@@ -48,7 +48,8 @@ inline bool matchesFrom(const Pcm &stream, size_t at, std::span<const Segment> r
 // A device may begin with some silence before the first sound arrives.
 inline bool streamIs(const Pcm &stream, std::span<const Segment> segments)
 {
-    const size_t lead = size_t(std::find_if(stream.begin(), stream.end(), [](int16_t s) { return s != 0; }) - stream.begin());
+    const size_t lead =
+        size_t(std::find_if(stream.begin(), stream.end(), [](int16_t s) { return s != 0; }) - stream.begin());
     for (size_t at = 0; at <= lead; ++at)
         if (matchesFrom(stream, at, segments))
             return true;

@@ -97,7 +97,10 @@ struct ToneFile {
     double seconds;
 };
 
-inline void PrintTo(const ToneFile &t, std::ostream *os) { *os << t.rate << " Hz, " << t.channels << " channel(s)"; }
+inline void PrintTo(const ToneFile &t, std::ostream *os)
+{
+    *os << t.rate << " Hz, " << t.channels << " channel(s)";
+}
 
 // A sine at half scale, written in the asked-for encoding.
 inline bool writeToneWav(const QString &path, const ToneFile &t)
@@ -125,8 +128,14 @@ inline bool writeToneWav(const QString &path, const ToneFile &t)
         }
     }
     QByteArray file = "RIFF";
-    auto put32 = [&file](uint32_t v) { for (int i = 0; i < 4; ++i) file += char((v >> (8 * i)) & 0xff); };
-    auto put16 = [&file](uint32_t v) { file += char(v & 0xff); file += char((v >> 8) & 0xff); };
+    auto put32 = [&file](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file += char((v >> (8 * i)) & 0xff);
+    };
+    auto put16 = [&file](uint32_t v) {
+        file += char(v & 0xff);
+        file += char((v >> 8) & 0xff);
+    };
     put32(uint32_t(36 + data.size()));
     file += "WAVEfmt ";
     put32(16);

@@ -68,10 +68,7 @@ void WallClockTimers::setClock(int64_t microsecondsSinceEpoch)
             t->fire();
 }
 
-WallClockTimer::~WallClockTimer()
-{
-    std::erase(owner->timers, this);
-}
+WallClockTimer::~WallClockTimer() { std::erase(owner->timers, this); }
 
 void WallClockTimer::fire()
 {

@@ -86,7 +86,7 @@ public:
     int passes = 0;
     bool followWakes = false;
     int maxPasses = 100000;
-    std::optional<int64_t> wakeAt; // what the caller asked for last
+    std::optional<int64_t> wakeAt;  // what the caller asked for last
     void DoEvents() override;
     void WakeAt(int64_t tick) override { wakeAt = tick; }
 
@@ -126,10 +126,10 @@ public:
     QList<QRect> screens{QRect(0, 0, 800, 600)};
     int flushes = 0;
     std::vector<QWidget *> activations;
-    std::function<void()> destroyFromOutside; // what the window asked to be told; call it to destroy
+    std::function<void()> destroyFromOutside;  // what the window asked to be told; call it to destroy
     bool acceptPuts = false;
     std::vector<PutCall> puts;
-    std::vector<bool> attentionCalls; // true: asked for, false: withdrawn
+    std::vector<bool> attentionCalls;  // true: asked for, false: withdrawn
     void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
     QList<QRect> Screens() override { return screens; }
@@ -152,13 +152,13 @@ public:
 class Notifier final : public platform::Notifier {
 public:
     struct Call {
-        bool started;   // AlarmStarted, or AlarmEnded
-        QString length; // of a start
+        bool started;    // AlarmStarted, or AlarmEnded
+        QString length;  // of a start
         bool operator==(const Call &) const = default;
     };
     std::vector<Call> calls;
     QImage icon;
-    std::function<void()> acknowledge; // the action of the latest start
+    std::function<void()> acknowledge;  // the action of the latest start
     void AlarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction) override;
     void AlarmEnded() override { calls.push_back({false, {}}); }
 };

@@ -31,27 +31,15 @@ inline int distance(Rgb a, Rgb b)
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-inline bool near(Rgb a, Rgb b, int tolerance)
-{
-    return distance(a, b) <= tolerance;
-}
+inline bool near(Rgb a, Rgb b, int tolerance) { return distance(a, b) <= tolerance; }
 
 // Black, or one of the near-black pixels such as (8, 4, 0) that the pictures may hold.
-inline bool isBlack(Rgb c)
-{
-    return std::max({c.r, c.g, c.b}) <= 8;
-}
+inline bool isBlack(Rgb c) { return std::max({c.r, c.g, c.b}) <= 8; }
 
-inline bool blackAt(const QImage &img, int x, int y)
-{
-    return isBlack(at(img, x, y));
-}
+inline bool blackAt(const QImage &img, int x, int y) { return isBlack(at(img, x, y)); }
 
 // Inclusive rectangle from the first and last column and row.
-inline QRect cells(int x0, int y0, int x1, int y1)
-{
-    return QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
+inline QRect cells(int x0, int y0, int x1, int y1) { return QRect(QPoint(x0, y0), QPoint(x1, y1)); }
 
 inline int countIf(const QImage &img, const QRect &r, auto pred)
 {
@@ -63,10 +51,7 @@ inline int countIf(const QImage &img, const QRect &r, auto pred)
 }
 
 // A copy in the 32-bit format screenshots and grabs are compared in.
-inline QImage rgb32(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
+inline QImage rgb32(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
 // The sum of |dr| + |dg| + |db| over an area of `a` from aAt and the same-sized area of `b` from bAt.
 inline qint64 areaDifference(const QImage &a, QPoint aAt, const QImage &b, QPoint bAt, QSize size)
@@ -80,4 +65,4 @@ inline qint64 areaDifference(const QImage &a, QPoint aAt, const QImage &b, QPoin
     return total;
 }
 
-} // namespace pixels
+}  // namespace pixels

@@ -22,7 +22,7 @@ const char *const kConfig =
 </busconfig>
 )";
 
-} // namespace
+}  // namespace
 
 void StopProcess(QProcess &process);
 
@@ -61,7 +61,8 @@ PrivateBus::PrivateBus()
         return;
     }
     QDeadlineTimer deadline(10000);
-    while (!daemonProcess.canReadLine() && !deadline.hasExpired() && daemonProcess.state() == QProcess::Running)
+    while (!daemonProcess.canReadLine() && !deadline.hasExpired() &&
+           daemonProcess.state() == QProcess::Running)
         daemonProcess.waitForReadyRead(100);
     const QString line = QString::fromUtf8(daemonProcess.readLine()).trimmed();
     if (line.isEmpty()) {
@@ -71,10 +72,7 @@ PrivateBus::PrivateBus()
     busAddress = line;
 }
 
-PrivateBus::~PrivateBus()
-{
-    StopProcess(daemonProcess);
-}
+PrivateBus::~PrivateBus() { StopProcess(daemonProcess); }
 
 bool PrivateBus::startService(QProcess &process, const QString &program, const QStringList &args,
                               const QString &readyLine, int timeoutMs)

@@ -14,7 +14,7 @@ public:
 
     bool ok() const { return !busAddress.isEmpty(); }
     QString error() const { return problem; }
-    QString address() const { return busAddress; } // for DBUS_SESSION_BUS_ADDRESS
+    QString address() const { return busAddress; }  // for DBUS_SESSION_BUS_ADDRESS
     QString folder() const { return temporary.path(); }
 
     // Starts `program` with this bus as its session bus and waits (at most timeoutMs) for it to print

@@ -11,7 +11,7 @@ inline std::string RowName(std::string_view words)
     bool wordStart = true;
     for (const char c : words) {
         if (c == '\'')
-            continue; // "wedge's" is one word
+            continue;  // "wedge's" is one word
         const auto u = static_cast<unsigned char>(c);
         if (std::isalnum(u))
             name += wordStart ? char(std::toupper(u)) : c;
