@@ -1,5 +1,6 @@
 #include "platform/activation.h"
 #include "platform/real_platform.h"
+#include "platform/x11_helpers.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -12,34 +13,13 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
 
 namespace platform {
 namespace {
 
-// Looked up once found: the application keeps one connection for its whole life, and the lookup
-// costs as much as a slot's upload.
-xcb_connection_t *X11Connection()
-{
-    static xcb_connection_t *connection = nullptr;
-    if (!connection && qApp)
-        if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-            connection = x11->connection();
-    return connection;
-}
-
-xcb_atom_t Atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
+using x11::Atom;
 
 // Qt sees the DestroyNotify of its window and goes on as if nothing had happened. The window is
 // compared by its current id: a native window Qt itself replaced has another one by then.
@@ -73,7 +53,7 @@ public:
     // native window: a change of window flags may have made a new one.
     void SkipTaskbar(QWidget *window) override
     {
-        xcb_connection_t *c = X11Connection();
+        xcb_connection_t *c = x11::Connection();
         if (!c || skipTaskbarWindow == window->winId())
             return;
         skipTaskbarWindow = window->winId();
@@ -87,7 +67,7 @@ public:
     // Asked of the X server: QWidget::pos() is often stale under a window manager.
     std::optional<QPoint> PlaceOnScreen(QWidget *window) override
     {
-        xcb_connection_t *c = X11Connection();
+        xcb_connection_t *c = x11::Connection();
         if (!c || !window->windowHandle())
             return std::nullopt;
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -110,7 +90,7 @@ public:
 
     void Flush() override
     {
-        if (xcb_connection_t *c = X11Connection())
+        if (xcb_connection_t *c = x11::Connection())
             xcb_flush(c);
     }
 
@@ -126,7 +106,7 @@ public:
     // One PutImage request on the toolkit's own connection, so it stays in order with its drawing.
     bool PutImage(QWidget *window, QPoint devicePlace, const QImage &pixels) override
     {
-        xcb_connection_t *c = X11Connection();
+        xcb_connection_t *c = x11::Connection();
         if (!c || !window->windowHandle() || pixels.format() != QImage::Format_RGB32 ||
             pixels.bytesPerLine() != pixels.width() * 4)
             return false;
@@ -153,7 +133,7 @@ public:
     // A mapped window's state belongs to the window manager: ask it with a client message to the root.
     void DemandAttention(QWidget *window, bool on) override
     {
-        xcb_connection_t *c = X11Connection();
+        xcb_connection_t *c = x11::Connection();
         if (!c || !window->windowHandle())
             return;
         constexpr uint32_t kRemove = 0, kAdd = 1, kFromApplication = 1;

@@ -9,10 +9,15 @@
 
 namespace platform::x11 {
 
+// Kept once found: the application has one connection for its whole life, and the lookup costs
+// as much as a slot's upload.
 xcb_connection_t *Connection()
 {
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    static xcb_connection_t *connection = nullptr;
+    if (!connection && qApp)
+        if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+            connection = x11->connection();
+    return connection;
 }
 
 xcb_atom_t Atom(xcb_connection_t *c, const char *name)
