@@ -8,18 +8,6 @@ using DragAndSettings = E2ETest;
 
 namespace {
 
-const QString kPlace = QString::fromUtf8("位置");
-const QString kLeft = QString::fromUtf8("よこ");
-const QString kTop = QString::fromUtf8("たて");
-const QString kWindow = QString::fromUtf8("ウインドウ");
-const QString kValue = QString::fromUtf8("値");
-const QRect kTopLabel(layout::LabelTop, QSize(60, layout::kLabelHeight));
-
-QPoint PlaceOf(const RunningProgram &program)
-{
-    return program.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
-}
-
 bool Near(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
 
 std::string Text(QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }

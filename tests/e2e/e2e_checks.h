@@ -80,6 +80,20 @@ inline std::string Describe(const QImage &shot)
            ToString(LookOfLabel(shot, layout::LabelStop));
 }
 
+// The settings file's sections and keys.
+inline const QString kPlace = QString::fromUtf8("位置");
+inline const QString kLeft = QString::fromUtf8("よこ");
+inline const QString kTop = QString::fromUtf8("たて");
+inline const QString kWindow = QString::fromUtf8("ウインドウ");
+inline const QString kValue = QString::fromUtf8("値");
+inline const QRect kTopLabel(layout::LabelTop, QSize(60, layout::kLabelHeight));
+
+// The window's top-left corner on the screen, or far off it when the server does not say.
+inline QPoint PlaceOf(const RunningProgram &program)
+{
+    return program.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
+}
+
 // Where to press inside a control: labels 3 px in at mid-height, pictures in their middle.
 inline QPoint LabelPoint(QPoint leftTop) { return leftTop + QPoint(3, layout::kLabelHeight / 2); }
 inline QPoint DigitPoint(QPoint leftTop) { return leftTop + QPoint(10, 17); }

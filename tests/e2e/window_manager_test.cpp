@@ -7,18 +7,6 @@ using namespace e2e;
 
 namespace {
 
-const QString kPlace = QString::fromUtf8("位置");
-const QString kLeft = QString::fromUtf8("よこ");
-const QString kTop = QString::fromUtf8("たて");
-const QString kWindow = QString::fromUtf8("ウインドウ");
-const QString kValue = QString::fromUtf8("値");
-const QRect kTopLabel(layout::LabelTop, QSize(60, layout::kLabelHeight));
-
-QPoint PlaceOf(const RunningProgram &clock)
-{
-    return clock.geometry().value_or(QRect(-9999, -9999, 0, 0)).topLeft();
-}
-
 std::string Text(QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
 
 // The stored place in pixels (twips / 15), or none.
