@@ -1,7 +1,6 @@
 #include "main_window/accessibility.h"
 
 #include "main_window/form1.h"
-#include "main_window/form2.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,19 +11,6 @@ namespace {
 
 constexpr int kLookEveryMs = 200;
 constexpr int kAnnounceAtMostEveryMs = 1000;
-
-QChar DigitShown(const QImage &picture)
-{
-    for (int n = 0; n < 10; ++n)
-        if (Glyph(n).cacheKey() == picture.cacheKey())
-            return QChar('0' + n);
-    return '?';
-}
-
-template <typename Slot> QString PairShown(const Slot *tens, const Slot *ones)
-{
-    return QString(DigitShown(tens->Picture())) + DigitShown(ones->Picture());
-}
 
 QRect OnScreen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
@@ -269,28 +255,4 @@ void CaptionChanged(Label *label)
         return;
     QAccessibleEvent changed(label, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
-}
-
-QString FaceReading(const Form1 &f)
-{
-    const QString first = PairShown(f.Picture1, f.Picture2);
-    const QString second = PairShown(f.Picture4, f.Picture5);
-    const QString third = PairShown(f.Image1, f.Image2);
-    if (!f.TimerMode && !f.Running)
-        return first + ':' + second + ':' + third;
-    if (f.Running || third == QLatin1String("00"))
-        return first + ':' + second;
-    return first + ':' + second + '.' + third;
-}
-
-QString FaceDescription(const Form1 &f)
-{
-    QStringList meanings;
-    if (f.Picture9->Visible())
-        meanings << "AM";
-    if (f.Picture10->Visible())
-        meanings << "PM";
-    if (f.Picture6->Visible())
-        meanings << (f.Running ? "timer running" : "countdown finished, alarm ringing");
-    return meanings.join(", ");
 }
