@@ -170,5 +170,4 @@ bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<mod
     return temporary.writeAll(bytes) && temporary.commit(*target);
 }
 
-
 }  // namespace platform
