@@ -1,8 +1,8 @@
 // Start-up: prepare the window system, hand over to a clock already running on the same settings
 // file, then Main, then the event loop.
 #include "app/second_start.h"
-#include "main_window/form1.h"
-#include "settings/module2.h"
+#include "ui/clock_window.h"
+#include "ui/window_settings.h"
 
 #include "platform/platform.h"
 
@@ -38,8 +38,8 @@ bool AnswerHelpOrVersion(int argc, char **argv)
 void Main()
 {
     LoadSettings();
-    Form1::Instance().show();
-    platform::windowSystem().Activate(&Form1::Instance());
+    ClockWindow::instance().show();
+    platform::windowSystem().activate(&ClockWindow::instance());
 }
 
 }  // namespace

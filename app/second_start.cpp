@@ -1,15 +1,15 @@
 #include "app/second_start.h"
 
-#include "main_window/form1.h"
 #include "platform/platform.h"
-#include "settings/settings_path.h"
+#include "ui/clock_window.h"
+#include "ui/settings_path.h"
 
 #include <cstdio>
 
 std::optional<int> HandOverToRunningClock()
 {
     const QString path = SettingsPathForWriting();
-    switch (platform::singleInstance().ClaimSettingsFile(path, BringToFront)) {
+    switch (platform::singleInstance().claimSettingsFile(path, BringToFront)) {
     case platform::SingleInstance::Claim::Ours: return std::nullopt;
     case platform::SingleInstance::Claim::HandedOver:
         std::printf(
@@ -25,4 +25,4 @@ std::optional<int> HandOverToRunningClock()
     return 1;
 }
 
-void BringToFront() { platform::windowSystem().Activate(&Form1::Instance()); }
+void BringToFront() { platform::windowSystem().activate(&ClockWindow::instance()); }

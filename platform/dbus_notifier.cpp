@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -83,9 +83,9 @@ QVariant ImageHint(const QImage &icon)
 class DBusNotifier final : public QObject, public Notifier {
     Q_OBJECT
 public:
-    void AlarmStarted(const QString &length, const QImage &icon, std::function<void()> acknowledge) override
+    void alarmStarted(const QString &length, const QImage &icon, std::function<void()> acknowledge) override
     {
-        AlarmEnded();
+        alarmEnded();
         ++alarm;
         alarmOn = true;
         shownId = actionId = 0;
@@ -105,7 +105,7 @@ public:
                 [this, forAlarm = alarm](QDBusPendingCallWatcher *w) { Shown(w, forAlarm); });
     }
 
-    void AlarmEnded() override
+    void alarmEnded() override
     {
         if (!alarmOn)
             return;
@@ -184,7 +184,7 @@ private:
 
 }  // namespace
 
-Notifier *makeDBusNotifier() { return new DBusNotifier; }
+template <> Notifier *makeReal<Notifier>() { return new DBusNotifier; }
 
 }  // namespace platform
 

@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,16 +11,16 @@ namespace {
 // moment asked for, whichever comes first.
 class QtEventPump final : public EventPump {
 public:
-    explicit QtEventPump(TickCounter *counter) : ticks(counter)
+    QtEventPump()
     {
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);
     }
 
     // One call: Qt delivers what is pending, repaints included, before it decides to wait.
-    void DoEvents() override
+    void processEvents() override
     {
-        const int64_t now = ticks->GetTickCount();
+        const int64_t now = tickCounter().now();
         const int64_t until = wakeTick.value_or(now + 10);
         wakeTick.reset();
         if (until <= now) {
@@ -34,16 +34,15 @@ public:
         wake.stop();
     }
 
-    void WakeAt(int64_t tick) override { wakeTick = tick; }
+    void wakeAt(int64_t tick) override { wakeTick = tick; }
 
 private:
-    TickCounter *ticks;
     QTimer wake;
     std::optional<int64_t> wakeTick;
 };
 
 }  // namespace
 
-EventPump *makeQtEventPump(TickCounter *ticks) { return new QtEventPump(ticks); }
+template <> EventPump *makeReal<EventPump>() { return new QtEventPump; }
 
 }  // namespace platform

@@ -1,5 +1,4 @@
 #include "platform/platform.h"
-#include "platform/real_platform.h"
 
 namespace platform {
 
@@ -10,21 +9,15 @@ Services *current = nullptr;
 Services &realServices()
 {
     auto *s = new Services;
-    s->timeOfDay = makeSystemTimeOfDay();
-    s->wallClockTimers = makeTimerFdWallClockTimers();
-    s->tickCounter = makeBootTimeTickCounter();
-    s->eventPump = makeQtEventPump(s->tickCounter);
-    s->sound = makeSdlSound();
-    s->profile = makeIniProfile();
-    s->topmost = makeX11TopmostBand();
-    s->windowSystem = makeX11WindowSystem();
-    s->notifier = makeDBusNotifier();
-    s->location = makeProcessLocation();
-    s->programEnd = makeImmediateEnd();
-    s->singleInstance = makeLocalSocketSingleInstance();
+#define KIRO_MAKE_REAL_SERVICE(Interface, name) s->name = makeReal<Interface>();
+    KIRO_PLATFORM_SERVICES(KIRO_MAKE_REAL_SERVICE)
+#undef KIRO_MAKE_REAL_SERVICE
     return *s;
 }
 }  // namespace
+
+// The profile lives below this layer, in a library of its own.
+template <> ini::Profile *makeReal<ini::Profile>() { return ini::makeIniProfile(); }
 
 Services &services()
 {
@@ -33,25 +26,16 @@ Services &services()
     return *current;
 }
 
-void install(const Services &replacement)
+Services install(const Services &replacement)
 {
     Services &s = services();
-    auto take = [](auto *&slot, auto *value) {
-        if (value)
-            slot = value;
-    };
-    take(s.timeOfDay, replacement.timeOfDay);
-    take(s.wallClockTimers, replacement.wallClockTimers);
-    take(s.tickCounter, replacement.tickCounter);
-    take(s.eventPump, replacement.eventPump);
-    take(s.sound, replacement.sound);
-    take(s.profile, replacement.profile);
-    take(s.topmost, replacement.topmost);
-    take(s.windowSystem, replacement.windowSystem);
-    take(s.notifier, replacement.notifier);
-    take(s.location, replacement.location);
-    take(s.programEnd, replacement.programEnd);
-    take(s.singleInstance, replacement.singleInstance);
+    const Services before = s;
+#define KIRO_REPLACE_SERVICE(Interface, name)                                                                \
+    if (replacement.name)                                                                                    \
+        s.name = replacement.name;
+    KIRO_PLATFORM_SERVICES(KIRO_REPLACE_SERVICE)
+#undef KIRO_REPLACE_SERVICE
+    return before;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // The thin layers that stand in for the operating system. Handlers reach the outside world only
 // through these, so tests can swap any of them for a double.
+#include "profile/profile.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -27,9 +29,9 @@ class TimeOfDay {
 public:
     virtual ~TimeOfDay() = default;
     // Hour, minute and second from one reading of the clock, so that they never straddle a change.
-    virtual ClockReading Now() = 0;
+    virtual ClockReading now() = 0;
     // The wall clock itself, for timers that tick on its second.
-    virtual int64_t MicrosecondsSinceEpoch() = 0;
+    virtual int64_t microsecondsSinceEpoch() = 0;
 };
 
 // A one-shot timer on the wall clock. Because it waits for a moment of the wall clock rather than
@@ -40,22 +42,22 @@ public:
     virtual ~WallClockTimer() = default;
     // Runs the timer's handler once, when the wall clock reaches the moment given (microseconds
     // since the epoch), or as soon as the clock is set before that. Replaces any earlier moment.
-    virtual void FireAt(int64_t microsecondsSinceEpoch) = 0;
-    virtual void Cancel() = 0;
+    virtual void fireAt(int64_t microsecondsSinceEpoch) = 0;
+    virtual void cancel() = 0;
 };
 
 class WallClockTimers {
 public:
     virtual ~WallClockTimers() = default;
     // The handler runs from the event loop.
-    virtual std::unique_ptr<WallClockTimer> Make(std::function<void()> onFire) = 0;
+    virtual std::unique_ptr<WallClockTimer> make(std::function<void()> onFire) = 0;
 };
 
 // Milliseconds since boot, counting suspended time too, never wrapping.
 class TickCounter {
 public:
     virtual ~TickCounter() = default;
-    virtual int64_t GetTickCount() = 0;
+    virtual int64_t now() = 0;
 };
 
 // Delivers all pending events, then returns. The real one first sleeps until an event arrives or
@@ -64,42 +66,22 @@ public:
 class EventPump {
 public:
     virtual ~EventPump() = default;
-    virtual void DoEvents() = 0;
-    // The next DoEvents sleeps at most until the tick counter reads `tick`. Without it, a hundredth.
-    virtual void WakeAt(int64_t tick) = 0;
+    virtual void processEvents() = 0;
+    // The next processEvents sleeps at most until the tick counter reads `tick`. Without it, a hundredth.
+    virtual void wakeAt(int64_t tick) = 0;
 };
 
-// Sound flags, as the old multimedia API numbered them.
-constexpr int SND_SYNC = 0;
-constexpr int SND_ASYNC = 1;
-constexpr int SND_LOOP = 8;
+enum class Repeat { Once, Loop };
+enum class Wait { UntilEnd, No };
 
 class Sound {
 public:
     virtual ~Sound() = default;
-    // Every call stops whatever is still playing. SND_SYNC returns once the sound has ended.
-    virtual bool sndPlaySoundA(const QString &fileName, int flags) = 0;
+    // Every call stops whatever is still playing. Wait::UntilEnd returns once the sound has ended;
+    // a loop never waits, or it would never return. A null name only stops.
+    virtual bool play(const QString &fileName, Repeat repeat, Wait wait) = 0;
     // Silences the device before the process ends.
-    virtual void StopAll() {}
-};
-
-// The private-profile (INI file) API. Texts are Unicode here; the file's encoding is the layer's business.
-class Profile {
-public:
-    virtual ~Profile() = default;
-    virtual int32_t GetPrivateProfileIntA(const QString &section, const QString &key, int32_t defaultValue,
-                                          const QString &path) = 0;
-    // At most 127 bytes of the stored value (in the file's encoding), never half a character.
-    virtual QString GetPrivateProfileStringA(const QString &section, const QString &key,
-                                             const QString &defaultValue, const QString &path) = 0;
-    // False, and the file as it was, when the write could not be made whole.
-    virtual bool WritePrivateProfileStringA(const QString &section, const QString &key, const QString &value,
-                                            const QString &path) = 0;
-    // Before the first write to a new settings file: makes it a byte-for-byte copy of the file the start
-    // values were read from, in one write, so that no write forgets what that file held. Does nothing
-    // when something lies at path already or nothing could be read at startPath; false when a copy
-    // was needed and could not be made whole.
-    virtual bool CopyProfileFile(const QString &startPath, const QString &path) = 0;
+    virtual void stopAll() {}
 };
 
 // The band of windows that stay above all others.
@@ -107,7 +89,7 @@ class TopmostBand {
 public:
     virtual ~TopmostBand() = default;
     // Puts the window into (true) or out of the band, keeping place and size, and shows it.
-    virtual bool SetWindowPos(QWidget *window, bool topmost) = 0;
+    virtual bool setTopmost(QWidget *window, bool topmost) = 0;
 };
 
 // What the handlers need of the X11 window system beyond Qt: task-bar hints, the real place of the
@@ -116,24 +98,24 @@ class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
     // Keeps the window off the task bar and the pager; call before the native window is mapped.
-    virtual void SkipTaskbar(QWidget *window) = 0;
+    virtual void skipTaskbar(QWidget *window) = 0;
     // Where the window's top-left corner really is on the root window, in device pixels.
-    virtual std::optional<QPoint> PlaceOnScreen(QWidget *window) = 0;
+    virtual std::optional<QPoint> placeOnScreen(QWidget *window) = 0;
     // The screens' rectangles in logical pixels.
-    virtual QList<QRect> Screens() = 0;
+    virtual QList<QRect> screenAreas() = 0;
     // Sends every request still buffered to the server.
-    virtual void Flush() = 0;
+    virtual void flush() = 0;
     // Raises the window and gives it the keyboard focus, through the window manager when one runs.
     // A window not on screen yet is activated as soon as it is.
-    virtual void Activate(QWidget *window) = 0;
+    virtual void activate(QWidget *window) = 0;
     // Calls `then` when another client destroys the window (xdotool windowclose does): Qt would
     // carry on without it, a process with nothing on the screen.
-    virtual void WhenDestroyedFromOutside(QWidget *window, std::function<void()> then) = 0;
+    virtual void whenDestroyedFromOutside(QWidget *window, std::function<void()> then) = 0;
     // Puts RGB32 device pixels straight onto the window, at a place in device pixels, without the
     // toolkit's repaint. False when that cannot be done here: then repaint the usual way.
-    virtual bool PutImage(QWidget *window, QPoint devicePlace, const QImage &pixels) = 0;
+    virtual bool putImage(QWidget *window, QPoint devicePlace, const QImage &pixels) = 0;
     // Asks the window manager to draw the user's eye to the window (true), or withdraws the request.
-    virtual void DemandAttention(QWidget *window, bool on) = 0;
+    virtual void demandAttention(QWidget *window, bool on) = 0;
 };
 
 // Desktop notifications of the alarm, through the session's notification service when there is one.
@@ -142,12 +124,12 @@ class Notifier {
 public:
     virtual ~Notifier() = default;
     // A countdown of `length` ("MM:SS") has run out. `acknowledge` runs, from the event loop, when the
-    // user takes the notification's action, unless AlarmEnded came first.
-    virtual void AlarmStarted(const QString &length, const QImage &icon,
+    // user takes the notification's action, unless alarmEnded came first.
+    virtual void alarmStarted(const QString &length, const QImage &icon,
                               std::function<void()> acknowledge) = 0;
     // The alarm is over, whichever way: the notification goes, also if it has not been shown yet.
     // Cheap when there is none.
-    virtual void AlarmEnded() = 0;
+    virtual void alarmEnded() = 0;
 };
 
 // Before the application object exists: chooses the X11 platform and checks that a display can be
@@ -157,9 +139,9 @@ bool PrepareWindowSystem();
 class ProgramLocation {
 public:
     virtual ~ProgramLocation() = default;
-    virtual QString AppPath() = 0;      // directory of the executable, no trailing slash
-    virtual QString EXEName() = 0;      // base name of the executable, as the system reports it
-    virtual QString InstallPath() = 0;  // the binary folder the build was configured to install into
+    virtual QString programFolder() = 0;  // directory of the executable, no trailing slash
+    virtual QString programName() = 0;    // base name of the executable, as the system reports it
+    virtual QString installFolder() = 0;  // the binary folder the build was configured to install into
 };
 
 // One running clock for each settings file.
@@ -173,47 +155,53 @@ public:
     virtual ~SingleInstance() = default;
     // Claims the settings file for this process, or asks the clock that holds it to come to the
     // front. Once the file is ours, `onLaterStart` runs in the event loop for every later start.
-    virtual Claim ClaimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) = 0;
+    virtual Claim claimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) = 0;
 };
 
 class ProgramEnd {
 public:
     virtual ~ProgramEnd() = default;
     // Ends the process at once; no handler runs afterwards.
-    virtual void End() = 0;
+    virtual void end() = 0;
 };
 
+// Every service the program reaches the outside world through, as (interface, name). This is the
+// one list: the struct below, its accessors, the real set and the test doubles are all made from it.
+#define KIRO_PLATFORM_SERVICES(X)                                                                            \
+    X(TimeOfDay, timeOfDay)                                                                                  \
+    X(WallClockTimers, wallClockTimers)                                                                      \
+    X(TickCounter, tickCounter)                                                                              \
+    X(EventPump, eventPump)                                                                                  \
+    X(Sound, sound)                                                                                          \
+    X(ini::Profile, profile)                                                                                 \
+    X(TopmostBand, topmostBand)                                                                              \
+    X(WindowSystem, windowSystem)                                                                            \
+    X(Notifier, notifier)                                                                                    \
+    X(ProgramLocation, location)                                                                             \
+    X(ProgramEnd, programEnd)                                                                                \
+    X(SingleInstance, singleInstance)
+
 struct Services {
-    TimeOfDay *timeOfDay = nullptr;
-    WallClockTimers *wallClockTimers = nullptr;
-    TickCounter *tickCounter = nullptr;
-    EventPump *eventPump = nullptr;
-    Sound *sound = nullptr;
-    Profile *profile = nullptr;
-    TopmostBand *topmost = nullptr;
-    WindowSystem *windowSystem = nullptr;
-    Notifier *notifier = nullptr;
-    ProgramLocation *location = nullptr;
-    ProgramEnd *programEnd = nullptr;
-    SingleInstance *singleInstance = nullptr;
+#define KIRO_SERVICE_MEMBER(Interface, name) Interface *name = nullptr;
+    KIRO_PLATFORM_SERVICES(KIRO_SERVICE_MEMBER)
+#undef KIRO_SERVICE_MEMBER
 };
 
 // The services in use. Until install() is called these are the real ones, made on first use.
 Services &services();
-// Replaces the services; null members keep the current ones.
-void install(const Services &replacement);
+// Replaces the services; null members keep the current ones. Returns the set it replaced, so that
+// a test double can put it back.
+Services install(const Services &replacement);
 
-inline TimeOfDay &timeOfDay() { return *services().timeOfDay; }
-inline TickCounter &tickCounter() { return *services().tickCounter; }
-inline EventPump &eventPump() { return *services().eventPump; }
-inline Sound &sound() { return *services().sound; }
-inline Profile &profile() { return *services().profile; }
-inline TopmostBand &topmost() { return *services().topmost; }
-inline WallClockTimers &wallClockTimers() { return *services().wallClockTimers; }
-inline WindowSystem &windowSystem() { return *services().windowSystem; }
-inline Notifier &notifier() { return *services().notifier; }
-inline ProgramLocation &location() { return *services().location; }
-inline ProgramEnd &programEnd() { return *services().programEnd; }
-inline SingleInstance &singleInstance() { return *services().singleInstance; }
+// The real implementation of each service, defined in the file that implements it.
+template <typename Interface> Interface *makeReal();
+#define KIRO_SERVICE_MAKER(Interface, name) template <> Interface *makeReal<Interface>();
+KIRO_PLATFORM_SERVICES(KIRO_SERVICE_MAKER)
+#undef KIRO_SERVICE_MAKER
+
+#define KIRO_SERVICE_ACCESSOR(Interface, name)                                                               \
+    inline Interface &name() { return *services().name; }
+KIRO_PLATFORM_SERVICES(KIRO_SERVICE_ACCESSOR)
+#undef KIRO_SERVICE_ACCESSOR
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <cstdlib>
 
@@ -11,17 +11,17 @@ class ImmediateEnd final : public ProgramEnd {
 public:
     // The notification's close goes first: it leaves on QtDBus's own thread while the rest is done,
     // with no wait for it (best effort).
-    void End() override
+    void end() override
     {
-        services().notifier->AlarmEnded();
-        services().windowSystem->Flush();
-        services().sound->StopAll();
+        services().notifier->alarmEnded();
+        services().windowSystem->flush();
+        services().sound->stopAll();
         std::_Exit(0);
     }
 };
 
 }  // namespace
 
-ProgramEnd *makeImmediateEnd() { return new ImmediateEnd; }
+template <> ProgramEnd *makeReal<ProgramEnd>() { return new ImmediateEnd; }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #include "platform/config.h"
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -9,16 +9,16 @@ namespace {
 
 class ProcessLocation final : public ProgramLocation {
 public:
-    QString AppPath() override { return QCoreApplication::applicationDirPath(); }
-    QString EXEName() override
+    QString programFolder() override { return QCoreApplication::applicationDirPath(); }
+    QString programName() override
     {
         return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     }
-    QString InstallPath() override { return QStringLiteral(KIRO_BIN_DIR); }
+    QString installFolder() override { return QStringLiteral(KIRO_BIN_DIR); }
 };
 
 }  // namespace
 
-ProgramLocation *makeProcessLocation() { return new ProcessLocation; }
+template <> ProgramLocation *makeReal<ProgramLocation>() { return new ProcessLocation; }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/sdl_sound.h"
 #include "platform/config.h"
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 #include "platform/sound_clip.h"
 #include "platform/voice.h"
 
@@ -95,16 +95,16 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool sndPlaySoundA(const QString &fileName, int flags) override
+    bool play(const QString &fileName, Repeat repeat, Wait wait) override
     {
-        // As with the old API's null name: stop, play nothing.
+        // A null name only stops.
         if (fileName.isNull()) {
             std::lock_guard lock(deviceMutex);
             voice.stop();
             return true;
         }
-        const bool async = flags & SND_ASYNC;
-        const bool loop = async && (flags & SND_LOOP);  // a synchronous loop would never return
+        const bool async = wait == Wait::No;
+        const bool loop = async && repeat == Repeat::Loop;  // a waited loop would never return
         Clip clip = clipFor(fileName);
         const auto length = clipLength(clip);
 
@@ -127,7 +127,7 @@ public:
         return true;
     }
 
-    void StopAll() override
+    void stopAll() override
     {
         std::lock_guard lock(deviceMutex);
         voice.stop();
@@ -217,6 +217,6 @@ private:
 
 bool SdlSoundDeviceRunning() { return openDevices > 0; }
 
-Sound *makeSdlSound() { return new SdlSound; }
+template <> Sound *makeReal<Sound>() { return new SdlSound; }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -90,7 +90,7 @@ Answer AskHolder(const QString &socketName)
 // since the lock's owner is no longer alive to hold it.
 class LocalSocketSingleInstance final : public SingleInstance {
 public:
-    Claim ClaimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) override
+    Claim claimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) override
     {
         const QString folder = MeetingFolder();
         if (folder.isEmpty())
@@ -148,6 +148,6 @@ private:
 
 }  // namespace
 
-SingleInstance *makeLocalSocketSingleInstance() { return new LocalSocketSingleInstance; }
+template <> SingleInstance *makeReal<SingleInstance>() { return new LocalSocketSingleInstance; }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <time.h>
 
@@ -8,7 +8,7 @@ namespace {
 // CLOCK_BOOTTIME keeps counting through a suspend, so a countdown that spans one still ends on time.
 class BootTimeTickCounter final : public TickCounter {
 public:
-    int64_t GetTickCount() override
+    int64_t now() override
     {
         timespec ts{};
         clock_gettime(CLOCK_BOOTTIME, &ts);
@@ -18,6 +18,6 @@ public:
 
 }  // namespace
 
-TickCounter *makeBootTimeTickCounter() { return new BootTimeTickCounter; }
+template <> TickCounter *makeReal<TickCounter>() { return new BootTimeTickCounter; }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <ctime>
@@ -10,7 +10,7 @@ namespace {
 class SystemTimeOfDay final : public TimeOfDay {
 public:
     // Not std::time(): it reads the coarse clock, which turns the second up to a scheduler tick late.
-    ClockReading Now() override
+    ClockReading now() override
     {
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
@@ -20,7 +20,7 @@ public:
         return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
     }
 
-    int64_t MicrosecondsSinceEpoch() override
+    int64_t microsecondsSinceEpoch() override
     {
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
@@ -30,6 +30,6 @@ public:
 
 }  // namespace
 
-TimeOfDay *makeSystemTimeOfDay() { return new SystemTimeOfDay; }
+template <> TimeOfDay *makeReal<TimeOfDay>() { return new SystemTimeOfDay; }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 #include "platform/x11_helpers.h"
 
 #include <QList>
@@ -45,7 +45,7 @@ void WriteBandWithoutWindowManager(QWidget *window, bool topmost)
 // the window manager for the change.
 class X11TopmostBand final : public TopmostBand {
 public:
-    bool SetWindowPos(QWidget *window, bool topmost) override
+    bool setTopmost(QWidget *window, bool topmost) override
     {
         if (!window->isVisible()) {
             window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
@@ -64,6 +64,6 @@ public:
 
 }  // namespace
 
-TopmostBand *makeX11TopmostBand() { return new X11TopmostBand; }
+template <> TopmostBand *makeReal<TopmostBand>() { return new X11TopmostBand; }
 
 }  // namespace platform

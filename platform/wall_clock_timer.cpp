@@ -1,4 +1,4 @@
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -35,7 +35,7 @@ public:
             close(fd);
     }
 
-    void FireAt(int64_t microsecondsSinceEpoch) override
+    void fireAt(int64_t microsecondsSinceEpoch) override
     {
         if (fd < 0) {
             fallBackTo(microsecondsSinceEpoch);
@@ -49,7 +49,7 @@ public:
         timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr);
     }
 
-    void Cancel() override
+    void cancel() override
     {
         if (fd < 0) {
             fallback.stop();
@@ -87,7 +87,7 @@ private:
 
 class TimerFdWallClockTimers final : public WallClockTimers {
 public:
-    std::unique_ptr<WallClockTimer> Make(std::function<void()> onFire) override
+    std::unique_ptr<WallClockTimer> make(std::function<void()> onFire) override
     {
         return std::make_unique<TimerFdWallClockTimer>(std::move(onFire));
     }
@@ -95,6 +95,6 @@ public:
 
 }  // namespace
 
-WallClockTimers *makeTimerFdWallClockTimers() { return new TimerFdWallClockTimers; }
+template <> WallClockTimers *makeReal<WallClockTimers>() { return new TimerFdWallClockTimers; }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #include "platform/activation.h"
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 #include "platform/x11_helpers.h"
 
 #include <QAbstractNativeEventFilter>
@@ -51,7 +51,7 @@ class X11WindowSystem final : public WindowSystem {
 public:
     // Qt never asks for these itself; set before the map, Qt keeps them when it maps. Once for each
     // native window: a change of window flags may have made a new one.
-    void SkipTaskbar(QWidget *window) override
+    void skipTaskbar(QWidget *window) override
     {
         xcb_connection_t *c = x11::Connection();
         if (!c || skipTaskbarWindow == window->winId())
@@ -65,7 +65,7 @@ public:
     }
 
     // Asked of the X server: QWidget::pos() is often stale under a window manager.
-    std::optional<QPoint> PlaceOnScreen(QWidget *window) override
+    std::optional<QPoint> placeOnScreen(QWidget *window) override
     {
         xcb_connection_t *c = x11::Connection();
         if (!c || !window->windowHandle())
@@ -80,7 +80,7 @@ public:
         return place;
     }
 
-    QList<QRect> Screens() override
+    QList<QRect> screenAreas() override
     {
         QList<QRect> rects;
         for (const QScreen *screen : QGuiApplication::screens())
@@ -88,23 +88,23 @@ public:
         return rects;
     }
 
-    void Flush() override
+    void flush() override
     {
         if (xcb_connection_t *c = x11::Connection())
             xcb_flush(c);
     }
 
-    void Activate(QWidget *window) override { ActivateWindow(window); }
+    void activate(QWidget *window) override { ActivateWindow(window); }
 
     // Never removed: the window lives as long as the program.
-    void WhenDestroyedFromOutside(QWidget *window, std::function<void()> then) override
+    void whenDestroyedFromOutside(QWidget *window, std::function<void()> then) override
     {
         if (qApp)
             qApp->installNativeEventFilter(new DestroyWatch(window, std::move(then)));
     }
 
-    // One PutImage request on the toolkit's own connection, so it stays in order with its drawing.
-    bool PutImage(QWidget *window, QPoint devicePlace, const QImage &pixels) override
+    // One putImage request on the toolkit's own connection, so it stays in order with its drawing.
+    bool putImage(QWidget *window, QPoint devicePlace, const QImage &pixels) override
     {
         xcb_connection_t *c = x11::Connection();
         if (!c || !window->windowHandle() || pixels.format() != QImage::Format_RGB32 ||
@@ -131,7 +131,7 @@ public:
     }
 
     // A mapped window's state belongs to the window manager: ask it with a client message to the root.
-    void DemandAttention(QWidget *window, bool on) override
+    void demandAttention(QWidget *window, bool on) override
     {
         xcb_connection_t *c = x11::Connection();
         if (!c || !window->windowHandle())
@@ -205,7 +205,7 @@ private:
 
 }  // namespace
 
-WindowSystem *makeX11WindowSystem() { return new X11WindowSystem; }
+template <> WindowSystem *makeReal<WindowSystem>() { return new X11WindowSystem; }
 
 // The window places itself, is dragged by its face and stays on top: on Wayland only XWayland lets a
 // client do that.

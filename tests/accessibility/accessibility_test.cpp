@@ -1,8 +1,8 @@
 // The window as assistive technology sees it through Qt's accessibility layer, with the AT-SPI
 // bridge on: its tree, the face's text in both modes, the labels' press actions, and how often the
 // face is announced. On fake time, ticks, pump and sound.
-#include "main_window/form1.h"
 #include "support/fake_platform.h"
+#include "ui/clock_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,9 +19,9 @@ class AccessibilityTest : public ::testing::Test {
 public:
     fake::Platform fakes;
 
-    Form1 &form()
+    ClockWindow &form()
     {
-        Form1 &f = Form1::Instance();
+        ClockWindow &f = ClockWindow::instance();
         if (!f.isVisible()) {
             f.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -52,14 +52,14 @@ public:
         label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
 
-    void dial(Form1 &f, int minOnes, int secTens, int secOnes)
+    void dial(ClockWindow &f, int minOnes, int secTens, int secOnes)
     {
         for (int i = 0; i < minOnes; ++i)
-            f.Picture2_MouseDown(1, 0, 0, 0);
+            f.onMinuteOnesPressed(Qt::LeftButton);
         for (int i = 0; i < secTens; ++i)
-            f.Picture4_MouseDown(1, 0, 0, 0);
+            f.onSecondTensPressed(Qt::LeftButton);
         for (int i = 0; i < secOnes; ++i)
-            f.Picture5_MouseDown(1, 0, 0, 0);
+            f.onSecondOnesPressed(Qt::LeftButton);
     }
 };
 
@@ -74,7 +74,7 @@ struct Child {
 
 TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOrder)
 {
-    fakes.time.now = {10, 32, 15};
+    fakes.timeOfDay.time = {10, 32, 15};
     QAccessibleInterface *w = window();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->role(), QAccessible::Window);
@@ -117,7 +117,7 @@ namespace {
 // A state of the window and what the face says in it.
 struct Reading {
     const char *name;
-    std::function<void(AccessibilityTest &, Form1 &)> reach;
+    std::function<void(AccessibilityTest &, ClockWindow &)> reach;
     const char *text;
     const char *description;
 };
@@ -127,23 +127,23 @@ void PrintTo(const Reading &r, std::ostream *os) { *os << r.name; }
 class FaceReading : public AccessibilityTest, public ::testing::WithParamInterface<Reading> {};
 
 // A countdown of 05:00 stopped on its second pass, 1.23 s in.
-void StoppedOnTheSecondPass(AccessibilityTest &t, Form1 &f)
+void StoppedOnTheSecondPass(AccessibilityTest &t, ClockWindow &f)
 {
-    f.Label5_Click();
+    f.onTimerModeClicked();
     t.dial(f, 5, 0, 0);
-    t.fakes.pump.onPump = [&](int pass) {
-        t.fakes.ticks.now += 1230;
+    t.fakes.eventPump.onPump = [&](int pass) {
+        t.fakes.tickCounter.tick += 1230;
         if (pass == 1)
-            f.Label7_Click();
+            f.onStopClearClicked();
     };
-    f.Label6_Click();
+    f.onStartClicked();
 }
 
 }  // namespace
 
 TEST_P(FaceReading, SaysWhatTheDigitsShowAndWhatThePicturesMean)
 {
-    Form1 &f = form();
+    ClockWindow &f = form();
     GetParam().reach(*this, f);
     QAccessibleInterface *text = face();
     EXPECT_EQ(text->text(QAccessible::Name), GetParam().text);
@@ -155,46 +155,46 @@ TEST_P(FaceReading, SaysWhatTheDigitsShowAndWhatThePicturesMean)
 
 INSTANTIATE_TEST_SUITE_P(States, FaceReading,
                          ::testing::Values(Reading{"ClockAfternoon",
-                                                   [](AccessibilityTest &test, Form1 &f) {
-                                                       test.fakes.time.now = {15, 4, 33};
-                                                       f.Timer1_Timer();
+                                                   [](AccessibilityTest &test, ClockWindow &f) {
+                                                       test.fakes.timeOfDay.time = {15, 4, 33};
+                                                       f.onClockRefresh();
                                                    },
                                                    "15:04:33", "PM"},
                                            Reading{"TimerDialled",
-                                                   [](AccessibilityTest &test, Form1 &f) {
-                                                       f.Label5_Click();
+                                                   [](AccessibilityTest &test, ClockWindow &f) {
+                                                       f.onTimerModeClicked();
                                                        test.dial(f, 4, 5, 9);
                                                    },
                                                    "04:59", ""},
                                            Reading{"TimerStoppedWithHundredths", StoppedOnTheSecondPass,
                                                    "04:58.77", ""},
                                            Reading{"AlarmRinging",
-                                                   [](AccessibilityTest &test, Form1 &f) {
-                                                       f.Label5_Click();
+                                                   [](AccessibilityTest &test, ClockWindow &f) {
+                                                       f.onTimerModeClicked();
                                                        test.dial(f, 0, 0, 1);
-                                                       test.fakes.pump.onPump = [&](int) {
-                                                           test.fakes.ticks.now += 300;
+                                                       test.fakes.eventPump.onPump = [&](int) {
+                                                           test.fakes.tickCounter.tick += 300;
                                                        };
-                                                       f.Label6_Click();
+                                                       f.onStartClicked();
                                                    },
                                                    "00:00", "countdown finished, alarm ringing"}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
 {
-    Form1 &f = form();
-    f.Label5_Click();
+    ClockWindow &f = form();
+    f.onTimerModeClicked();
     dial(f, 1, 0, 0);
     QString reading, description;
-    fakes.pump.onPump = [&](int pass) {
-        fakes.ticks.now += 4680;
+    fakes.eventPump.onPump = [&](int pass) {
+        fakes.tickCounter.tick += 4680;
         if (pass == 1) {  // 00:55.32 on the digits
             reading = face()->text(QAccessible::Name);
             description = face()->text(QAccessible::Description);
-            f.Label7_Click();
+            f.onStopClearClicked();
         }
     };
-    f.Label6_Click();
+    f.onStartClicked();
     EXPECT_EQ(reading, "00:55");
     EXPECT_EQ(description, "timer running");
     EXPECT_EQ(face()->text(QAccessible::Name), "00:55.32") << "stopped, the hundredths count";
@@ -202,40 +202,41 @@ TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
 
 TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
 {
-    Form1 &f = form();
+    ClockWindow &f = form();
     press("TM");
     QCoreApplication::processEvents();
-    ASSERT_TRUE(f.TimerMode);
+    ASSERT_TRUE(f.timerMode);
     dial(f, 0, 3, 0);
 
     bool ranInside = false;
-    fakes.pump.onPump = [&](int pass) {
-        fakes.ticks.now += 100;
+    fakes.eventPump.onPump = [&](int pass) {
+        fakes.tickCounter.tick += 100;
         if (pass == 2) {
-            ranInside = f.Running;
+            ranInside = f.running;
             press("STOP");
         }
         QCoreApplication::processEvents();  // where the queued press of STOP arrives
         ASSERT_LT(pass, 20) << "STOP's press did not stop the run";
     };
     press("START");
-    EXPECT_EQ(fakes.pump.passes, 0) << "the press ran the click inside the assistive technology's call";
+    EXPECT_EQ(fakes.eventPump.passes, 0) << "the press ran the click inside the assistive technology's call";
     QCoreApplication::processEvents();
     EXPECT_TRUE(ranInside) << "START's press did not start a run";
-    EXPECT_FALSE(f.Running);
-    EXPECT_EQ(fakes.sound.calls.front(), (fake::SoundCall{"start.wav", platform::SND_ASYNC}));
+    EXPECT_FALSE(f.running);
+    EXPECT_EQ(fakes.sound.calls.front(),
+              (fake::SoundCall{"start.wav", platform::Repeat::Once, platform::Wait::No}));
     EXPECT_TRUE(named("CLEAR")) << "STOP, now CLEAR, is not named by its new caption";
     EXPECT_EQ(face()->text(QAccessible::Name), "00:29.80");
 }
 
 TEST_F(AccessibilityTest, AHiddenOrIdleLabelDoesNothingWhenPressed)
 {
-    Form1 &f = form();
-    fakes.pump.onPump = [&](int) { f.Label7_Click(); };  // a run that starts anyway ends at once
-    press("START");                                      // hidden in clock mode
+    ClockWindow &f = form();
+    fakes.eventPump.onPump = [&](int) { f.onStopClearClicked(); };  // a run that starts anyway ends at once
+    press("START");                                                 // hidden in clock mode
     QCoreApplication::processEvents();
     EXPECT_TRUE(fakes.sound.calls.empty()) << "a hidden START started a run";
-    EXPECT_EQ(fakes.pump.passes, 0);
+    EXPECT_EQ(fakes.eventPump.passes, 0);
 
     QAccessibleInterface *caption = window()->child(0);
     ASSERT_TRUE(caption->actionInterface());
@@ -258,8 +259,8 @@ void CountFaceEvents(QAccessibleEvent *event)
 // A run changes the face a hundred times a second; a listener hears of it at most once a second.
 TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
 {
-    Form1 &f = form();
-    f.Label5_Click();
+    ClockWindow &f = form();
+    f.onTimerModeClicked();
     dial(f, 0, 0, 2);
     std::vector<QAccessible::Event> events;
     faceEvents = &events;
@@ -268,12 +269,12 @@ TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
 
     QElapsedTimer watch;
     watch.start();
-    fakes.pump.onPump = [&](int) {
-        fakes.ticks.now += 10;
+    fakes.eventPump.onPump = [&](int) {
+        fakes.tickCounter.tick += 10;
         QThread::msleep(10);
         QCoreApplication::processEvents();
     };
-    f.Label6_Click();    // 2 s of face changes, then the alarm
+    f.onStartClicked();  // 2 s of face changes, then the alarm
     QTest::qWait(1500);  // time for the last reading to go out
     const qint64 elapsedMs = watch.elapsed();
     QAccessible::installUpdateHandler(nullptr);

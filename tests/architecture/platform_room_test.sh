@@ -6,7 +6,7 @@ root=$1
 cd "$root" || exit 1
 forbidden='#[[:space:]]*include[[:space:]]*[<"](xcb/|X11/|SDL|QLocalSocket|QLocalServer|QtDBus|QDBus)|QGuiApplication::screens|qguiapplication_platform|system_clock|clock_gettime|QDateTime::currentDateTime|QTime::currentTime'
 hits=$(grep -rnE "$forbidden" --include='*.cpp' --include='*.h' \
-  app main_window display timer settings window assets packaging 2>/dev/null)
+  app core profile ui assets packaging 2>/dev/null)
 if [ -n "$hits" ]; then
   echo "These lines reach the window system, SDL, D-Bus or a clock outside platform/:"
   echo "$hits"

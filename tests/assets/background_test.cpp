@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"Glyph5", glyph<5>}, PictureCase{"Glyph6", glyph<6>},
                     PictureCase{"Glyph7", glyph<7>}, PictureCase{"Glyph8", glyph<8>},
                     PictureCase{"Glyph9", glyph<9>}, PictureCase{"Colon", assets::ColonPicture},
-                    PictureCase{"Running", assets::RunningPicture}, PictureCase{"Am", assets::AmPicture},
+                    PictureCase{"running", assets::RunningPicture}, PictureCase{"Am", assets::AmPicture},
                     PictureCase{"Pm", assets::PmPicture}, PictureCase{"Icon", assets::IconPicture}),
     [](const auto &row) { return std::string(row.param.name); });
 

@@ -104,7 +104,8 @@ bool Acknowledged(const QImage &s)
 // off the window, where no move acknowledges.
 ::testing::AssertionResult StartCountdown(RunningProgram &clock, int seconds)
 {
-    if (!clock.click(LabelPoint(layout::LabelTM)) || !clock.click(DigitPoint(layout::Picture5), 1, seconds))
+    if (!clock.click(LabelPoint(layout::LabelTM)) ||
+        !clock.click(DigitPoint(layout::secondPairOnes), 1, seconds))
         return ::testing::AssertionFailure() << "xdotool failed";
     QImage shot;
     if (!WaitForShot(

@@ -1,4 +1,4 @@
-// Running the timer: counting up, stop and clear; counting down, the alarm and its end by a key or
+// running the timer: counting up, stop and clear; counting down, the alarm and its end by a key or
 // by the timer-mode label.
 #include "e2e/e2e_checks.h"
 #include "sound/stream_match.h"
@@ -113,7 +113,7 @@ TEST_F(Countdown, RunsOutThenAlarmsUntilAKey)
     const auto program = folder.launch(Audio::Disk);
     ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     ASSERT_TRUE(program->click(LabelPoint(layout::LabelTM)));
-    ASSERT_TRUE(program->click(DigitPoint(layout::Picture5), 1, 3));
+    ASSERT_TRUE(program->click(DigitPoint(layout::secondPairOnes), 1, 3));
     QImage shot;
     ASSERT_TRUE(WaitForShot(
         *program, [](const QImage &s) { return ReadFace(s) == FaceOf(0, 3, 0); }, 2000, &shot))
@@ -204,7 +204,7 @@ TEST_F(Countdown, TimerModeLabelEndsTheAlarmWithOneLastEndSound)
     const auto clock = folder.launch(Audio::Disk);
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTM)));
-    ASSERT_TRUE(clock->click(DigitPoint(layout::Picture5), 1, 2));
+    ASSERT_TRUE(clock->click(DigitPoint(layout::secondPairOnes), 1, 2));
     QImage shot;
     ASSERT_TRUE(WaitForShot(
         *clock, [](const QImage &s) { return ReadFace(s) == FaceOf(0, 2, 0); }, 2000, &shot))

@@ -71,7 +71,7 @@ TEST_F(DragAndSettings, BackgroundDragMovesAndSavesButControlsDoNot)
     ASSERT_GE(hour, 0) << why;
     const Drag pressesOnControls[] = {
         {"on the caption label", 1, layout::Caption + QPoint(3, 6), {50, 30}},
-        {"on a digit", 1, DigitPoint(layout::Picture1), {40, -30}},
+        {"on a digit", 1, DigitPoint(layout::firstPairTens), {40, -30}},
         {"on the AM/PM indicator", 3, (hour < 12 ? layout::Am : layout::Pm) + QPoint(17, 8), {-30, 40}},
     };
     for (const Drag &d : pressesOnControls) {

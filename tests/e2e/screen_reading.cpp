@@ -22,12 +22,12 @@ struct Slot {
 };
 
 constexpr std::array<Slot, 6> kSlots = {{
-    {layout::Picture1, 0, false},
-    {layout::Picture2, 2, false},  // its first two columns lie under Picture1
-    {layout::Picture4, 0, false},
-    {layout::Picture5, 2, false},  // under Picture4
-    {layout::Image1, 0, true},
-    {layout::Image2, 0, true},
+    {layout::firstPairTens, 0, false},
+    {layout::firstPairOnes, 2, false},  // its first two columns lie under firstPairTens
+    {layout::secondPairTens, 0, false},
+    {layout::secondPairOnes, 2, false},  // under secondPairTens
+    {layout::thirdPairTens, 0, true},
+    {layout::thirdPairOnes, 0, true},
 }};
 
 const std::array<QImage, 10> &Glyphs(bool small)

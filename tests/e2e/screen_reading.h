@@ -13,8 +13,8 @@ namespace e2e {
 // Places on the window, relative to its top-left corner.
 namespace layout {
 constexpr QSize kWindowSize{204, 104};
-constexpr QPoint Picture1{24, 30}, Picture2{42, 30}, Picture4{72, 30}, Picture5{90, 30};
-constexpr QPoint Image1{120, 36}, Image2{138, 36};
+constexpr QPoint firstPairTens{24, 30}, firstPairOnes{42, 30}, secondPairTens{72, 30}, secondPairOnes{90, 30};
+constexpr QPoint thirdPairTens{120, 36}, thirdPairOnes{138, 36};
 constexpr QPoint Running{162, 36}, Am{162, 24}, Pm{162, 48};
 constexpr QPoint LabelCL{27, 72}, LabelTM{45, 72}, LabelStart{66, 72}, LabelStop{111, 72};
 constexpr QPoint LabelExit{162, 75}, LabelTop{135, 90}, Caption{21, 18};

@@ -32,7 +32,7 @@ TEST_F(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
     const QImage clockCaption = clockFace.copy(kCaption);
 
     // In clock mode a press on a digit dials nothing.
-    ASSERT_TRUE(program->click(DigitPoint(layout::Picture1), 3));
+    ASSERT_TRUE(program->click(DigitPoint(layout::firstPairTens), 3));
     QThread::msleep(200);
     EXPECT_GE(WaitForCurrentTime(*program, 1500, &why), 0)
         << "after a press on a digit in clock mode: " << why;
@@ -56,15 +56,15 @@ TEST_F(TimerMode, DialsTheLengthOnTheDigitsAndReturnsToTheClock)
         << "the caption is not the shorter timer caption";
 
     const Press presses[] = {
-        {"right on the minutes' tens wraps down from 0", layout::Picture1, 3, 1, {5, 0, 0, 0}},
-        {"left on the minutes' tens wraps up from 5", layout::Picture1, 1, 1, {0, 0, 0, 0}},
-        {"three left presses on the minutes' ones", layout::Picture2, 1, 3, {0, 3, 0, 0}},
-        {"four right presses on the minutes' ones wrap below 0", layout::Picture2, 3, 4, {0, 9, 0, 0}},
-        {"middle on the seconds' tens steps up", layout::Picture4, 2, 1, {0, 9, 1, 0}},
-        {"two right presses on the seconds' tens wrap to 5", layout::Picture4, 3, 2, {0, 9, 5, 0}},
-        {"a double click on the seconds' ones steps twice", layout::Picture5, 1, 2, {0, 9, 5, 2}},
-        {"three right presses on the seconds' ones wrap to 9", layout::Picture5, 3, 3, {0, 9, 5, 9}},
-        {"left on the minutes' ones wraps up from 9", layout::Picture2, 1, 1, {0, 0, 5, 9}},
+        {"right on the minutes' tens wraps down from 0", layout::firstPairTens, 3, 1, {5, 0, 0, 0}},
+        {"left on the minutes' tens wraps up from 5", layout::firstPairTens, 1, 1, {0, 0, 0, 0}},
+        {"three left presses on the minutes' ones", layout::firstPairOnes, 1, 3, {0, 3, 0, 0}},
+        {"four right presses on the minutes' ones wrap below 0", layout::firstPairOnes, 3, 4, {0, 9, 0, 0}},
+        {"middle on the seconds' tens steps up", layout::secondPairTens, 2, 1, {0, 9, 1, 0}},
+        {"two right presses on the seconds' tens wrap to 5", layout::secondPairTens, 3, 2, {0, 9, 5, 0}},
+        {"a double click on the seconds' ones steps twice", layout::secondPairOnes, 1, 2, {0, 9, 5, 2}},
+        {"three right presses on the seconds' ones wrap to 9", layout::secondPairOnes, 3, 3, {0, 9, 5, 9}},
+        {"left on the minutes' ones wraps up from 9", layout::firstPairOnes, 1, 1, {0, 0, 5, 9}},
     };
     for (const Press &p : presses) {
         SCOPED_TRACE(p.what);

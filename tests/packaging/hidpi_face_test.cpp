@@ -1,8 +1,8 @@
 // The face at QT_SCALE_FACTOR=2: every picture is the 1x picture with each pixel as a 2x2 block,
 // while the labels are drawn at the finer size rather than enlarged.
 #include "assets/pictures.h"
-#include "main_window/form1.h"
 #include "support/fake_platform.h"
+#include "ui/clock_window.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -25,25 +25,25 @@ QImage Stretched(const QImage &picture, QSize size)
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// Back to front, as the window stacks them: image boxes, then picture boxes (Picture1 in front).
+// Back to front, as the window stacks them: image boxes, then picture boxes (firstPairTens in front).
 std::vector<Region> RegionsOf(int h, int m, int s)
 {
     const QSize small(18, 29);
     std::vector<Region> regions = {
-        {"colon Image3", {108, 36}, Stretched(assets::ColonPicture(), {12, 29})},
-        {"seconds ones Image2", {138, 36}, Stretched(assets::GlyphPicture(s % 10), small)},
-        {"seconds tens Image1", {120, 36}, Stretched(assets::GlyphPicture(s / 10), small)},
+        {"colon rightColon", {108, 36}, Stretched(assets::ColonPicture(), {12, 29})},
+        {"seconds ones thirdPairOnes", {138, 36}, Stretched(assets::GlyphPicture(s % 10), small)},
+        {"seconds tens thirdPairTens", {120, 36}, Stretched(assets::GlyphPicture(s / 10), small)},
     };
     if (h > 11)
-        regions.push_back({"PM Picture10", {162, 48}, assets::PmPicture()});
+        regions.push_back({"PM pmIndicator", {162, 48}, assets::PmPicture()});
     else
-        regions.push_back({"AM Picture9", {162, 24}, assets::AmPicture()});
+        regions.push_back({"AM amIndicator", {162, 24}, assets::AmPicture()});
     const std::vector<Region> front = {
-        {"minutes ones Picture5", {90, 30}, assets::GlyphPicture(m % 10)},
-        {"minutes tens Picture4", {72, 30}, assets::GlyphPicture(m / 10)},
-        {"colon Picture3", {60, 30}, assets::ColonPicture()},
-        {"hours ones Picture2", {42, 30}, assets::GlyphPicture(h % 10)},
-        {"hours tens Picture1", {24, 30}, assets::GlyphPicture(h / 10)},
+        {"minutes ones secondPairOnes", {90, 30}, assets::GlyphPicture(m % 10)},
+        {"minutes tens secondPairTens", {72, 30}, assets::GlyphPicture(m / 10)},
+        {"left colon", {60, 30}, assets::ColonPicture()},
+        {"hours ones firstPairOnes", {42, 30}, assets::GlyphPicture(h % 10)},
+        {"hours tens firstPairTens", {24, 30}, assets::GlyphPicture(h / 10)},
     };
     regions.insert(regions.end(), front.begin(), front.end());
     return regions;
@@ -67,11 +67,12 @@ QImage ExpectedFace(const std::vector<Region> &regions)
 
 QRect Device(const QRect &logical) { return {logical.topLeft() * kScale, logical.size() * kScale}; }
 
-std::vector<Label *> VisibleLabels(const Form1 &f)
+std::vector<Label *> VisibleLabels(const ClockWindow &f)
 {
     std::vector<Label *> shown;
-    for (Label *label : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7})
-        if (label->Visible())
+    for (Label *label : {f.modeCaption, f.exitButton, f.topmostSwitch, f.clockModeButton, f.timerModeButton,
+                         f.startButton, f.stopClearButton})
+        if (label->shown())
             shown.push_back(label);
     return shown;
 }
@@ -101,8 +102,8 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
 {
     const fake::Time t = GetParam().time;
     fake::Platform fakes;
-    fakes.time.now = t;
-    Form1 &f = Form1::Instance();
+    fakes.timeOfDay.time = t;
+    ClockWindow &f = ClockWindow::instance();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.devicePixelRatioF(), double(kScale)) << "run with QT_SCALE_FACTOR=2";
@@ -155,7 +156,7 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
     ASSERT_FALSE(labels.empty());
     for (const Label *label : labels)
         EXPECT_TRUE(HasDetailFinerThanBlocks(shot, Device(label->geometry())))
-            << "label " << qPrintable(label->Caption()) << " looks enlarged from the 1x text";
+            << "label " << qPrintable(label->caption()) << " looks enlarged from the 1x text";
 }
 
 // One face in the morning, one in the evening: AM and PM, and all ten glyphs between them.
@@ -175,14 +176,15 @@ INSTANTIATE_TEST_SUITE_P(Times, HiDpiFaceTest,
 TEST(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
 {
     fake::Platform fakes;
-    fakes.time.now = {9, 15, 37};
-    Form1 &f = Form1::Instance();
+    fakes.timeOfDay.time = {9, 15, 37};
+    ClockWindow &f = ClockWindow::instance();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.Timer1->setEnabled(false);
+    f.clockRefresh->setEnabled(false);
     QCoreApplication::processEvents();
     fakes.windowSystem.acceptPuts = true;
-    f.DrawTimer(0, 42, 86);  // from 09 15 37: all but Picture1; Picture2 and Picture5 lie partly under others
+    f.drawRunFace(0, 42, 86);  // from 09 15 37: all but firstPairTens; firstPairOnes and secondPairOnes lie
+                               // partly under others
     const QImage shot = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(fakes.windowSystem.puts.size(), 5u);
     for (const fake::PutCall &put : fakes.windowSystem.puts) {

@@ -1,7 +1,7 @@
 // One clock for each settings file, on real files and sockets: which paths name the same file, and
 // where clocks meet when the session has no runtime folder. Both claims run in this process: the
 // second one's wait for an answer runs the event loop, which lets the first one answer.
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,11 +27,11 @@ const char *ToString(Claim claim)
 
 // One start of a clock: its claim, and how often later starts asked it to come to the front.
 struct Start {
-    std::unique_ptr<platform::SingleInstance> instance{platform::makeLocalSocketSingleInstance()};
+    std::unique_ptr<platform::SingleInstance> instance{platform::makeReal<platform::SingleInstance>()};
     int laterStarts = 0;
     Claim claim(const QString &settingsPath)
     {
-        return instance->ClaimSettingsFile(settingsPath, [this] { ++laterStarts; });
+        return instance->claimSettingsFile(settingsPath, [this] { ++laterStarts; });
     }
 };
 

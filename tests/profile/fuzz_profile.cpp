@@ -3,7 +3,7 @@
 // before left), so seeds stay plain INI files. Beyond not crashing: after every edit, a refused one
 // changed nothing, an accepted one reads back, left other entries as they were and touched at most
 // one existing line, and every value reads whole and cut as it should.
-#include "platform/ini_file.h"
+#include "profile/ini_document.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-using platform::ini::Document;
-using platform::ini::Encoding;
+using ini::Document;
+using ini::Encoding;
 
 namespace {
 
@@ -155,7 +155,7 @@ void checkOneLineTouched(const QByteArray &before, const QByteArray &after)
 
 qsizetype encodedSize(QStringView text, Encoding encoding)
 {
-    const std::optional<QByteArray> bytes = platform::ini::encode(text, encoding);
+    const std::optional<QByteArray> bytes = ini::encode(text, encoding);
     return bytes ? bytes->size() : -1;
 }
 
@@ -189,7 +189,7 @@ void checkReads(const Snapshot &snapshot)
                 continue;
             checkCut(snapshot.document, whole,
                      snapshot.document.value(names()[section].text, names()[key].text, 127));
-            platform::ini::leadingInt(*whole);
+            ini::leadingInt(*whole);
         }
     }
 }

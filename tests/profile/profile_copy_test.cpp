@@ -50,14 +50,14 @@ TEST_P(CopyStartFile, CopiesWholeOrNotAtAll)
     if (row.alreadyThere)
         folder.put(bytesOf(*row.alreadyThere), path);
 
-    EXPECT_EQ(folder.profile().CopyProfileFile(start, path), row.ok);
+    EXPECT_EQ(folder.profile().copyFile(start, path), row.ok);
     EXPECT_EQ(folder.contents(path), row.after ? std::optional(bytesOf(*row.after)) : std::nullopt);
     const QStringList expected = row.after ? QStringList{"kiro-clock.ini"} : QStringList{};
     EXPECT_EQ(QDir(folder.path("home")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               expected);
     // The copy is the user's to write, whatever the start file's mode.
     if (row.after) {
-        EXPECT_TRUE(folder.profile().WritePrivateProfileStringA("memo", "x", "2", path));
+        EXPECT_TRUE(folder.profile().writeString("memo", "x", "2", path));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the profile tests share: a fresh folder per test, the real profile layer, file helpers and
 // readable failure output for Qt's strings.
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -37,13 +37,13 @@ inline QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 class InFolder {
 public:
-    InFolder() : realProfile(platform::makeIniProfile()) {}
+    InFolder() : realProfile(ini::makeIniProfile()) {}
 
     QString path(const char *name = "kiro-clock.ini") const
     {
         return folder.filePath(QString::fromUtf8(name));
     }
-    platform::Profile &profile() { return *realProfile; }
+    ini::Profile &profile() { return *realProfile; }
 
     void put(const QByteArray &bytes, const QString &where) const
     {
@@ -65,7 +65,7 @@ public:
 
 private:
     QTemporaryDir folder;
-    std::unique_ptr<platform::Profile> realProfile;
+    std::unique_ptr<ini::Profile> realProfile;
 };
 
 }  // namespace profile_test

@@ -67,10 +67,10 @@ bool isOurTemporary(const QString &name)
 // Writes two values in turn until killed; tells the parent once the first write is complete.
 [[noreturn]] void writeForever(const QString &path, int ready)
 {
-    std::unique_ptr<platform::Profile> profile(platform::makeIniProfile());
+    std::unique_ptr<ini::Profile> profile(ini::makeIniProfile());
     const QString values[] = {QString(kValueSize, u'a'), QString(kValueSize, u'b')};
     for (unsigned n = 0;; ++n) {
-        if (!profile->WritePrivateProfileStringA(text("ウインドウ"), text("値"), values[n % 2], path))
+        if (!profile->writeString(text("ウインドウ"), text("値"), values[n % 2], path))
             _exit(1);
         if (n == 0) {
             const char byte = 1;
@@ -142,8 +142,7 @@ TEST(ProfileKilledWriter, LeavesTheOldOrTheNewFileEveryTime)
 
         const std::optional<QByteArray> left = folder.contents();
         ASSERT_TRUE(left == a || left == b) << "a torn file of " << (left ? left->size() : -1) << " bytes";
-        const QString read =
-            folder.profile().GetPrivateProfileStringA(text("ウインドウ"), text("値"), "", folder.path());
+        const QString read = folder.profile().readString(text("ウインドウ"), text("値"), "", folder.path());
         EXPECT_TRUE(read == QString(127, u'a') || read == QString(127, u'b'));
 
         QStringList entries = entriesOf(folder);
@@ -152,8 +151,7 @@ TEST(ProfileKilledWriter, LeavesTheOldOrTheNewFileEveryTime)
             EXPECT_TRUE(isOurTemporary(entry)) << entry.toStdString();
         leftBehind += entries.isEmpty() ? 0 : 1;
 
-        ASSERT_TRUE(
-            folder.profile().WritePrivateProfileStringA(text("位置"), text("よこ"), "300", folder.path()));
+        ASSERT_TRUE(folder.profile().writeString(text("位置"), text("よこ"), "300", folder.path()));
         EXPECT_EQ(entriesOf(folder), QStringList{"kiro-clock.ini"});
         expectLookalikesKept(folder);
     }
@@ -174,7 +172,7 @@ TEST(ProfileLeftovers, TheNextWriteRemovesThemButNotOneStillBeingWritten)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
 
-    ASSERT_TRUE(folder.profile().WritePrivateProfileStringA("a", "k", "2", folder.path()));
+    ASSERT_TRUE(folder.profile().writeString("a", "k", "2", folder.path()));
     ::close(fd);
     EXPECT_EQ(folder.contents(), QByteArray("[a]\nk=2\n"));
     EXPECT_EQ(entriesOf(folder), (QStringList{".kiro-clock.ini.kiro-tmp-HeLd42", "kiro-clock.ini"}));

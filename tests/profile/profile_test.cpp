@@ -58,9 +58,8 @@ TEST_P(ReadText, FindsTheStoredValueOrTheDefault)
     if (row.file)
         folder.put(bytesOf(*row.file));
     const QString expected = row.expected ? text(row.expected) : kDefault;
-    EXPECT_EQ(
-        folder.profile().GetPrivateProfileStringA(text(row.section), text(row.key), kDefault, folder.path()),
-        expected);
+    EXPECT_EQ(folder.profile().readString(text(row.section), text(row.key), kDefault, folder.path()),
+              expected);
 }
 
 const TextRead kTextReads[] = {
@@ -120,8 +119,7 @@ TEST_P(ReadInt, TakesTheWholeNumberAtTheStart)
     const IntRead &row = GetParam();
     InFolder folder;
     folder.put(row.stored ? "[位置]\nよこ=" + QByteArray(row.stored) + "\n" : QByteArray("[位置]\nたて=5\n"));
-    EXPECT_EQ(folder.profile().GetPrivateProfileIntA(text("位置"), text("よこ"), 200, folder.path()),
-              row.expected);
+    EXPECT_EQ(folder.profile().readInt(text("位置"), text("よこ"), 200, folder.path()), row.expected);
 }
 
 const IntRead kIntReads[] = {
@@ -183,8 +181,7 @@ TEST_P(CutText, KeepsAtMost127BytesOfWholeCharacters)
     InFolder folder;
     folder.put((row.shiftJis ? QByteArray("[" SJ_POSITION "]\n") : QByteArray("[位置]\n")) +
                "k=" + row.storedValue + "\n");
-    EXPECT_EQ(folder.profile().GetPrivateProfileStringA(text("位置"), "k", kDefault, folder.path()),
-              row.expected);
+    EXPECT_EQ(folder.profile().readString(text("位置"), "k", kDefault, folder.path()), row.expected);
 }
 INSTANTIATE_TEST_SUITE_P(Values, CutText, testing::ValuesIn(cuts()), rowName<Cut>);
 
@@ -207,12 +204,10 @@ TEST_P(WriteValue, ChangesOnlyWhatItMust)
     InFolder folder;
     if (row.before)
         folder.put(bytesOf(*row.before));
-    platform::Profile &profile = folder.profile();
-    ASSERT_TRUE(
-        profile.WritePrivateProfileStringA(text(row.section), text(row.key), text(row.value), folder.path()));
+    ini::Profile &profile = folder.profile();
+    ASSERT_TRUE(profile.writeString(text(row.section), text(row.key), text(row.value), folder.path()));
     EXPECT_EQ(folder.contents(), bytesOf(row.after));
-    EXPECT_EQ(profile.GetPrivateProfileStringA(text(row.section), text(row.key), kDefault, folder.path()),
-              text(row.value));
+    EXPECT_EQ(profile.readString(text(row.section), text(row.key), kDefault, folder.path()), text(row.value));
 }
 
 const Edit kEdits[] = {
@@ -278,8 +273,8 @@ TEST_P(RefuseWrite, ReturnsFalseAndLeavesTheFile)
     InFolder folder;
     if (row.before)
         folder.put(bytesOf(*row.before));
-    EXPECT_FALSE(folder.profile().WritePrivateProfileStringA(text(row.section), text(row.key),
-                                                             text(row.value), folder.path()));
+    EXPECT_FALSE(
+        folder.profile().writeString(text(row.section), text(row.key), text(row.value), folder.path()));
     EXPECT_EQ(folder.contents(), row.before ? std::optional(bytesOf(*row.before)) : std::nullopt);
 }
 
@@ -323,10 +318,8 @@ TEST_P(RoundTrip, ReadsBackWhatWasWritten)
     InFolder folder;
     folder.put(bytesOf(start.bytes));
     const QString value = text(kValues[index]);
-    ASSERT_TRUE(
-        folder.profile().WritePrivateProfileStringA(text("位置"), text("よこ"), value, folder.path()));
-    EXPECT_EQ(folder.profile().GetPrivateProfileStringA(text("位置"), text("よこ"), kDefault, folder.path()),
-              value);
+    ASSERT_TRUE(folder.profile().writeString(text("位置"), text("よこ"), value, folder.path()));
+    EXPECT_EQ(folder.profile().readString(text("位置"), text("よこ"), kDefault, folder.path()), value);
 }
 INSTANTIATE_TEST_SUITE_P(Values, RoundTrip,
                          testing::Combine(testing::ValuesIn(kStartFiles),
@@ -409,14 +402,14 @@ TEST_P(HostilePath, ReadsDefaultsAndWritesOnlyWhereItCan)
     InFolder folder;
     const QString path = folder.path(row.fileName);
     row.setup(folder, path);
-    platform::Profile &profile = folder.profile();
+    ini::Profile &profile = folder.profile();
     const QString expected = row.expected ? text(row.expected) : kDefault;
-    EXPECT_EQ(profile.GetPrivateProfileStringA(text(row.section), "k", kDefault, path), expected);
+    EXPECT_EQ(profile.readString(text(row.section), "k", kDefault, path), expected);
 
     const auto before = snapshot(folder, path);
-    EXPECT_EQ(profile.WritePrivateProfileStringA("a", "k", "written", path), row.writable);
+    EXPECT_EQ(profile.writeString("a", "k", "written", path), row.writable);
     if (row.writable)
-        EXPECT_EQ(profile.GetPrivateProfileStringA("a", "k", kDefault, path), "written");
+        EXPECT_EQ(profile.readString("a", "k", kDefault, path), "written");
     else
         EXPECT_EQ(snapshot(folder, path), before);
 }
@@ -460,8 +453,8 @@ TEST_P(ReadOnlyPlace, WriteFailsAndNothingChanges)
     }
     ASSERT_EQ(::chmod(QFile::encodeName(locked), row.folderMode), 0);
 
-    const bool written = folder.profile().WritePrivateProfileStringA("a", "k", "2", path);
-    const QString read = folder.profile().GetPrivateProfileStringA("a", "k", kDefault, path);
+    const bool written = folder.profile().writeString("a", "k", "2", path);
+    const QString read = folder.profile().readString("a", "k", kDefault, path);
     const QStringList entries =
         QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     ::chmod(QFile::encodeName(locked), 0755);  // so the folder can be cleaned up
@@ -492,7 +485,7 @@ TEST(ProfileFile, EveryWriteReplacesTheFileEvenWithTheSameValue)
     InFolder folder;
     folder.put("[a]\nk=1\n");
     const ino_t before = inodeOf(folder.path());
-    ASSERT_TRUE(folder.profile().WritePrivateProfileStringA("a", "k", "1", folder.path()));
+    ASSERT_TRUE(folder.profile().writeString("a", "k", "1", folder.path()));
     EXPECT_NE(inodeOf(folder.path()), before);
     EXPECT_EQ(folder.contents(), QByteArray("[a]\nk=1\n"));
 }
@@ -502,7 +495,7 @@ TEST(ProfileFile, WriteKeepsThePermissions)
     InFolder folder;
     folder.put("[a]\nk=1\n");
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()), 0604), 0);
-    ASSERT_TRUE(folder.profile().WritePrivateProfileStringA("a", "k", "2", folder.path()));
+    ASSERT_TRUE(folder.profile().writeString("a", "k", "2", folder.path()));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(folder.path()), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
@@ -513,7 +506,7 @@ TEST(ProfileFile, WriteThroughASymlinkUpdatesItsTarget)
     InFolder folder;
     folder.put("[a]\nk=1\n", folder.path("real.ini"));
     ASSERT_EQ(::symlink("real.ini", QFile::encodeName(folder.path())), 0);
-    ASSERT_TRUE(folder.profile().WritePrivateProfileStringA("a", "k", "2", folder.path()));
+    ASSERT_TRUE(folder.profile().writeString("a", "k", "2", folder.path()));
     EXPECT_TRUE(QFileInfo(folder.path()).isSymLink());
     EXPECT_EQ(folder.contents(folder.path("real.ini")), QByteArray("[a]\nk=2\n"));
 }
@@ -522,21 +515,21 @@ TEST(ProfileFile, ReadsSeeChangesMadeBetweenCalls)
 {
     InFolder folder;
     folder.put("[a]\nk=1\n");
-    EXPECT_EQ(folder.profile().GetPrivateProfileIntA("a", "k", 0, folder.path()), 1);
+    EXPECT_EQ(folder.profile().readInt("a", "k", 0, folder.path()), 1);
     folder.put("[a]\nk=2\n");
-    EXPECT_EQ(folder.profile().GetPrivateProfileIntA("a", "k", 0, folder.path()), 2);
+    EXPECT_EQ(folder.profile().readInt("a", "k", 0, folder.path()), 2);
     ASSERT_TRUE(QFile::remove(folder.path()));
-    EXPECT_EQ(folder.profile().GetPrivateProfileIntA("a", "k", 0, folder.path()), 0);
+    EXPECT_EQ(folder.profile().readInt("a", "k", 0, folder.path()), 0);
 }
 
 TEST(ProfileFile, NoDescriptorStaysOpenOnTheFile)
 {
     InFolder folder;
     folder.put("[a]\nk=1\n");
-    platform::Profile &profile = folder.profile();
-    profile.GetPrivateProfileStringA("a", "k", kDefault, folder.path());
-    profile.GetPrivateProfileIntA("a", "k", 0, folder.path());
-    ASSERT_TRUE(profile.WritePrivateProfileStringA("a", "k", "2", folder.path()));
+    ini::Profile &profile = folder.profile();
+    profile.readString("a", "k", kDefault, folder.path());
+    profile.readInt("a", "k", 0, folder.path());
+    ASSERT_TRUE(profile.writeString("a", "k", "2", folder.path()));
 
     const QString target = QFileInfo(folder.path()).canonicalFilePath();
     const QDir descriptors("/proc/self/fd");

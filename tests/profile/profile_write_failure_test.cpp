@@ -129,8 +129,8 @@ Outcome writeUnder(const Failure &row, const QString &root)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
 
-    std::unique_ptr<platform::Profile> profile(platform::makeIniProfile());
-    outcome.written = profile->WritePrivateProfileStringA(text("位置"), text("よこ"), "12345", path);
+    std::unique_ptr<ini::Profile> profile(ini::makeIniProfile());
+    outcome.written = profile->writeString(text("位置"), text("よこ"), "12345", path);
     QFile after(path);
     if (after.open(QIODevice::ReadOnly))
         outcome.file = after.readAll();

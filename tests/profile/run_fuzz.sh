@@ -13,7 +13,7 @@ mkdir -p "$work/found" "$work/artifacts"
 # shellcheck disable=SC2046 # pkg-config prints several words on purpose
 "$cxx" -std=c++20 -g -O1 -fPIC -Wall -Wextra \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" "$here/fuzz_profile.cpp" "$root/platform/ini_file.cpp" "$root/platform/ini_text.cpp" \
+  -I"$root" "$here/fuzz_profile.cpp" "$root/profile/ini_document.cpp" "$root/core/ini_text.cpp" \
   $(pkg-config --cflags --libs Qt6Core) -o "$work/fuzz_profile"
 
 # ASan keeps the stack of every allocation and free. Qt is built without frame pointers, so past

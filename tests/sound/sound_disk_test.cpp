@@ -11,9 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace soundtest;
-using platform::SND_ASYNC;
-using platform::SND_LOOP;
-using platform::SND_SYNC;
+using platform::Repeat;
+using platform::Wait;
 
 namespace {
 
@@ -61,7 +60,7 @@ protected:
         end = builtSamples("end.wav");
         // The stand-in ding, as it reaches the device when a file is missing.
         Listener probe;
-        probe.sound->sndPlaySoundA(QStringLiteral("no-such-sound.wav"), SND_ASYNC);
+        probe.sound->play(QStringLiteral("no-such-sound.wav"), Repeat::Once, Wait::No);
         const Pcm heard = probe.captured();
         // Taken from its first sound on, as the device may begin with silence; any quiet samples
         // the ding itself begins with come round again at its end, which keeps the loop period.
@@ -117,8 +116,9 @@ protected:
 // ---- what reaches the device, call after call
 
 struct Step {
-    const char *file;  // null: StopAll()
-    int flags;
+    const char *file;  // null: stopAll()
+    Repeat repeat;
+    Wait wait;
     double pauseAfter;  // in lengths of end.wav
 };
 
@@ -136,9 +136,9 @@ TEST_P(DiskSequence, DeviceReceivesExactlyThePlayedSamples)
 {
     for (const Step &step : GetParam().steps) {
         if (step.file) {
-            EXPECT_TRUE(sound->sndPlaySoundA(callName(step.file), step.flags));
+            EXPECT_TRUE(sound->play(callName(step.file), step.repeat, step.wait));
         } else {
-            sound->StopAll();
+            sound->stopAll();
         }
         pauseFor(step.pauseAfter);
     }
@@ -147,21 +147,21 @@ TEST_P(DiskSequence, DeviceReceivesExactlyThePlayedSamples)
 }
 
 const Sequence sequences[] = {
-    {"AsyncPlaysOnce", {{"start.wav", SND_ASYNC, 0}}, {{Part::Whole, Which::Start}}},
+    {"AsyncPlaysOnce", {{"start.wav", Repeat::Once, Wait::No, 0}}, {{Part::Whole, Which::Start}}},
     {"LoopRepeatsUntilTheNextCall",
-     {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {"start.wav", SND_ASYNC, 0}},
+     {{"end.wav", Repeat::Loop, Wait::No, 2.5}, {"start.wav", Repeat::Once, Wait::No, 0}},
      {{Part::Looped, Which::End}, {Part::Whole, Which::Start}}},
     {"SyncCutsTheLoopAndPlaysWhole",
-     {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {"end.wav", SND_SYNC, 0}},
+     {{"end.wav", Repeat::Loop, Wait::No, 2.5}, {"end.wav", Repeat::Once, Wait::UntilEnd, 0}},
      {{Part::Looped, Which::End}, {Part::Whole, Which::End}}},
     {"NextCallCutsAnAsyncSound",
-     {{"end.wav", SND_ASYNC, 0.3}, {"start.wav", SND_ASYNC, 0}},
+     {{"end.wav", Repeat::Once, Wait::No, 0.3}, {"start.wav", Repeat::Once, Wait::No, 0}},
      {{Part::Cut, Which::End}, {Part::Whole, Which::Start}}},
     {"StopAllEndsALoop",
-     {{"end.wav", SND_ASYNC | SND_LOOP, 2.5}, {nullptr, 0, 0}},
+     {{"end.wav", Repeat::Loop, Wait::No, 2.5}, {nullptr, Repeat::Once, Wait::No, 0}},
      {{Part::Looped, Which::End}}},
     {"MissingFileLoopsTheDing",
-     {{"no-such-sound.wav", SND_ASYNC | SND_LOOP, 1.0}, {nullptr, 0, 0}},
+     {{"no-such-sound.wav", Repeat::Loop, Wait::No, 1.0}, {nullptr, Repeat::Once, Wait::No, 0}},
      {{Part::Looped, Which::Tone}}},
 };
 
@@ -184,7 +184,7 @@ TEST_P(DiskSync, ReturnsAfterTheWholeSound)
 {
     const Pcm &expected = samples(GetParam().heard);
     const auto before = SteadyClock::now();
-    EXPECT_TRUE(sound->sndPlaySoundA(callName(GetParam().file), SND_SYNC));
+    EXPECT_TRUE(sound->play(callName(GetParam().file), Repeat::Once, Wait::UntilEnd));
     const auto took = SteadyClock::now() - before;
     EXPECT_GE(took, lengthOf(expected) - 30ms);
     const Pcm stream = captured();
@@ -219,7 +219,7 @@ TEST_P(DiskBadFile, PlaysTheDing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(GetParam().content);
     }
-    EXPECT_TRUE(sound->sndPlaySoundA(path, SND_ASYNC));
+    EXPECT_TRUE(sound->play(path, Repeat::Once, Wait::No));
     const Pcm stream = captured();
     EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, Which::Tone}}))) << describe(stream);
 }
@@ -262,7 +262,7 @@ TEST_P(DiskConversion, KeepsLengthAndPitch)
     const ToneFile &t = GetParam();
     const QString path = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(writeToneWav(path, t));
-    EXPECT_TRUE(sound->sndPlaySoundA(path, SND_ASYNC));
+    EXPECT_TRUE(sound->play(path, Repeat::Once, Wait::No));
     const Pcm stream = captured();
     const Span loud = loudSpan(stream, 64);
     const double rate = platform::kSoundDeviceRate;
@@ -329,7 +329,7 @@ TEST_P(DiskLookup, BareNameIsLookedForInTheWorkingFolderBesideTheProgramThenInIt
     }
     ASSERT_TRUE(QDir::setCurrent(working.path()));
 
-    EXPECT_TRUE(sound->sndPlaySoundA(probe, SND_ASYNC));
+    EXPECT_TRUE(sound->play(probe, Repeat::Once, Wait::No));
     const Pcm stream = captured();
     if (GetParam().heardHz == 0) {
         EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, Which::Tone}}))) << describe(stream);
@@ -356,21 +356,21 @@ TEST_F(DiskSound, DeviceRunsOnlyWhileASoundPlays)
     EXPECT_FALSE(platform::SdlSoundDeviceRunning()) << "made without playing";
     EXPECT_FALSE(sdlAudioThreadAlive());
 
-    sound->sndPlaySoundA(builtSound("end.wav"), SND_ASYNC | SND_LOOP);
+    sound->play(builtSound("end.wav"), Repeat::Loop, Wait::No);
     EXPECT_TRUE(platform::SdlSoundDeviceRunning());
     EXPECT_TRUE(sdlAudioThreadAppears());
 
-    sound->sndPlaySoundA(builtSound("start.wav"), SND_ASYNC);
+    sound->play(builtSound("start.wav"), Repeat::Once, Wait::No);
     EXPECT_TRUE(waitUntilDeviceClosed()) << "still open after start.wav ended";
     EXPECT_FALSE(sdlAudioThreadAlive());
 
-    sound->sndPlaySoundA(builtSound("start.wav"), SND_SYNC);
+    sound->play(builtSound("start.wav"), Repeat::Once, Wait::UntilEnd);
     EXPECT_TRUE(waitUntilDeviceClosed()) << "still open after a synchronous play";
     EXPECT_FALSE(sdlAudioThreadAlive());
 
-    sound->sndPlaySoundA(builtSound("end.wav"), SND_ASYNC | SND_LOOP);
-    sound->StopAll();
-    EXPECT_FALSE(platform::SdlSoundDeviceRunning()) << "StopAll leaves the device open";
+    sound->play(builtSound("end.wav"), Repeat::Loop, Wait::No);
+    sound->stopAll();
+    EXPECT_FALSE(platform::SdlSoundDeviceRunning()) << "stopAll leaves the device open";
     EXPECT_FALSE(sdlAudioThreadAlive());
 }
 
@@ -384,11 +384,11 @@ class DiskSignal : public DiskSound, public ::testing::WithParamInterface<Signal
 
 TEST_P(DiskSignal, PlayingLeavesItAlone)
 {
-    sound->sndPlaySoundA(builtSound("start.wav"), SND_ASYNC);
+    sound->play(builtSound("start.wav"), Repeat::Once, Wait::No);
     struct sigaction now {};
     ASSERT_EQ(sigaction(GetParam().number, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << GetParam().number;
-    sound->StopAll();
+    sound->stopAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Termination, DiskSignal,
@@ -400,9 +400,9 @@ TEST_F(DiskSound, StopAllFromAnotherThreadEndsASynchronousPlay)
 {
     std::thread ending([this] {
         pauseFor(0.3);
-        sound->StopAll();
+        sound->stopAll();
     });
-    EXPECT_TRUE(sound->sndPlaySoundA(builtSound("end.wav"), SND_SYNC));
+    EXPECT_TRUE(sound->play(builtSound("end.wav"), Repeat::Once, Wait::UntilEnd));
     ending.join();
     const Pcm stream = captured();
     EXPECT_TRUE(streamIs(stream, segments({{Part::Cut, Which::End}}))) << describe(stream);

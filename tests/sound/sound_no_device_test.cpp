@@ -10,9 +10,8 @@
 #include <unistd.h>
 
 using namespace soundtest;
-using platform::SND_ASYNC;
-using platform::SND_LOOP;
-using platform::SND_SYNC;
+using platform::Repeat;
+using platform::Wait;
 
 namespace {
 
@@ -57,7 +56,7 @@ TEST_P(WithoutDevice, SyncPlayStillTakesTheSoundsLength)
     const SyncFile &f = std::get<1>(GetParam());
     const auto length = f.length.value_or(endLength);
     const auto before = SteadyClock::now();
-    EXPECT_TRUE(sound->sndPlaySoundA(f.name, SND_SYNC));
+    EXPECT_TRUE(sound->play(f.name, Repeat::Once, Wait::UntilEnd));
     EXPECT_GE(SteadyClock::now() - before, length - 30ms);
     EXPECT_FALSE(platform::SdlSoundDeviceRunning());
 }
@@ -65,9 +64,9 @@ TEST_P(WithoutDevice, SyncPlayStillTakesTheSoundsLength)
 TEST_P(WithoutDevice, AsyncAndLoopReturnWithoutOpeningAnything)
 {
     const SyncFile &f = std::get<1>(GetParam());
-    EXPECT_TRUE(sound->sndPlaySoundA(f.name, SND_ASYNC | SND_LOOP));
-    EXPECT_TRUE(sound->sndPlaySoundA(f.name, SND_ASYNC));
-    sound->StopAll();
+    EXPECT_TRUE(sound->play(f.name, Repeat::Loop, Wait::No));
+    EXPECT_TRUE(sound->play(f.name, Repeat::Once, Wait::No));
+    sound->stopAll();
     EXPECT_FALSE(platform::SdlSoundDeviceRunning());
     EXPECT_FALSE(sdlAudioThreadAlive());
 }
@@ -153,10 +152,10 @@ TEST_F(AlsaWithoutDevice, SoundsKeepTheirTimingAndNothingIsPrinted)
         StderrCapture capture(folder.filePath("stderr.txt"));
         auto sound = makeSound();
         const auto before = SteadyClock::now();
-        EXPECT_TRUE(sound->sndPlaySoundA("end.wav", SND_SYNC));
+        EXPECT_TRUE(sound->play("end.wav", Repeat::Once, Wait::UntilEnd));
         EXPECT_GE(SteadyClock::now() - before, endLength - 30ms);
-        EXPECT_TRUE(sound->sndPlaySoundA("end.wav", SND_ASYNC | SND_LOOP));
-        EXPECT_TRUE(sound->sndPlaySoundA("start.wav", SND_ASYNC));
+        EXPECT_TRUE(sound->play("end.wav", Repeat::Loop, Wait::No));
+        EXPECT_TRUE(sound->play("start.wav", Repeat::Once, Wait::No));
         EXPECT_FALSE(platform::SdlSoundDeviceRunning());
         sound.reset();
         printed = capture.text();

@@ -1,7 +1,7 @@
 #pragma once
 // What the sound tests share: the built sound files, the device's state, and where the disk
 // driver's stream lands.
-#include "platform/real_platform.h"
+#include "platform/platform.h"
 #include "platform/sdl_sound.h"
 #include "wav_test_file.h"
 
@@ -59,7 +59,7 @@ inline bool waitUntilDeviceClosed()
 
 inline std::unique_ptr<platform::Sound> makeSound()
 {
-    return std::unique_ptr<platform::Sound>(platform::makeSdlSound());
+    return std::unique_ptr<platform::Sound>(platform::makeReal<platform::Sound>());
 }
 
 }  // namespace soundtest

@@ -1,8 +1,8 @@
 #include "support/fake_platform.h"
 
-#include "main_window/form1.h"
-#include "settings/module2.h"
-#include "settings/settings_path.h"
+#include "ui/clock_window.h"
+#include "ui/settings_path.h"
+#include "ui/window_settings.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -10,12 +10,12 @@
 
 namespace fake {
 
-platform::ClockReading TimeOfDay::Now()
+platform::ClockReading TimeOfDay::now()
 {
-    const platform::ClockReading reading{now.h, now.m, now.s};
+    const platform::ClockReading reading{time.h, time.m, time.s};
     ++readings;
     if (turnsTo) {
-        now = *turnsTo;
+        time = *turnsTo;
         turnsTo.reset();
     }
     return reading;
@@ -25,10 +25,10 @@ void TimeOfDay::setWall(int64_t microsecondsSinceEpoch)
 {
     wallMicroseconds = microsecondsSinceEpoch;
     const int64_t secondOfDay = (microsecondsSinceEpoch / 1000000) % 86400;
-    now = {int(secondOfDay / 3600), int(secondOfDay / 60 % 60), int(secondOfDay % 60)};
+    time = {int(secondOfDay / 3600), int(secondOfDay / 60 % 60), int(secondOfDay % 60)};
 }
 
-std::unique_ptr<platform::WallClockTimer> WallClockTimers::Make(std::function<void()> onFire)
+std::unique_ptr<platform::WallClockTimer> WallClockTimers::make(std::function<void()> onFire)
 {
     auto timer = std::make_unique<WallClockTimer>(this, std::move(onFire));
     timers.push_back(timer.get());
@@ -77,34 +77,34 @@ void WallClockTimer::fire()
     onFire();
 }
 
-void EventPump::DoEvents()
+void EventPump::processEvents()
 {
     const int pass = passes++;
     if (onPump)
         onPump(pass);
-    if (followWakes && wakeAt && *wakeAt > ticks->now)
-        ticks->now = *wakeAt;
-    wakeAt.reset();
+    if (followWakes && askedWake && *askedWake > ticks->tick)
+        ticks->tick = *askedWake;
+    askedWake.reset();
     if (passes >= maxPasses) {
         ADD_FAILURE() << "the run loop was still running after " << passes << " passes of the pump";
-        Form1::Instance().Running = false;
+        ClockWindow::instance().running = false;
     }
 }
 
-bool Sound::sndPlaySoundA(const QString &fileName, int flags)
+bool Sound::play(const QString &fileName, platform::Repeat repeat, platform::Wait wait)
 {
-    calls.push_back({fileName, flags});
+    calls.push_back({fileName, repeat, wait});
     return true;
 }
 
-bool TopmostBand::SetWindowPos(QWidget *window, bool topmost)
+bool TopmostBand::setTopmost(QWidget *window, bool topmost)
 {
     calls.push_back(topmost);
     window->show();
     return true;
 }
 
-void Notifier::AlarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction)
+void Notifier::alarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction)
 {
     calls.push_back({true, length});
     icon = picture;
@@ -114,25 +114,27 @@ void Notifier::AlarmStarted(const QString &length, const QImage &picture, std::f
 Platform::Platform()
 {
     platform::Services s;
-    s.timeOfDay = &time;
-    s.wallClockTimers = &wallTimers;
-    s.tickCounter = &ticks;
-    s.eventPump = &pump;
+    s.timeOfDay = &timeOfDay;
+    s.wallClockTimers = &wallClockTimers;
+    s.tickCounter = &tickCounter;
+    s.eventPump = &eventPump;
     s.sound = &sound;
-    s.topmost = &topmost;
+    s.topmostBand = &topmostBand;
     s.windowSystem = &windowSystem;
     s.notifier = &notifier;
     s.location = &location;
-    s.programEnd = &end;
+    s.programEnd = &programEnd;
     s.singleInstance = &singleInstance;
-    platform::install(s);
-    Form1::ForgetInstance();
+    replaced = platform::install(s);
+    ClockWindow::forgetInstance();
     ForgetSettingsDirectory();
-    SavedLeft = TaggedValue();
-    SavedTop = 0;
-    AlwaysTop = false;
+    alwaysOnTop = false;
 }
 
-Platform::~Platform() { Form1::ForgetInstance(); }
+Platform::~Platform()
+{
+    ClockWindow::forgetInstance();
+    platform::install(replaced);
+}
 
 }  // namespace fake

@@ -16,17 +16,17 @@ struct Time {
     int h = 0, m = 0, s = 0;
 };
 
-// The time of day is `now`; the wall clock is `wallMicroseconds`. setWall() sets both at once,
+// The time of day is `time`; the wall clock is `wallMicroseconds`. setWall() sets both at once,
 // reading the wall clock as local time in a zone at UTC. A test may have the time turn to
 // `turnsTo` right after the next reading, as if the clock moved on while the caller was working.
 class TimeOfDay final : public platform::TimeOfDay {
 public:
-    Time now;
+    Time time;
     std::optional<Time> turnsTo;
     int readings = 0;
     int64_t wallMicroseconds = 0;
-    platform::ClockReading Now() override;
-    int64_t MicrosecondsSinceEpoch() override { return wallMicroseconds; }
+    platform::ClockReading now() override;
+    int64_t microsecondsSinceEpoch() override { return wallMicroseconds; }
     void setWall(int64_t microsecondsSinceEpoch);
 };
 
@@ -38,7 +38,7 @@ class WallClockTimer;
 class WallClockTimers final : public platform::WallClockTimers {
 public:
     explicit WallClockTimers(TimeOfDay *wallClock) : clock(wallClock) {}
-    std::unique_ptr<platform::WallClockTimer> Make(std::function<void()> onFire) override;
+    std::unique_ptr<platform::WallClockTimer> make(std::function<void()> onFire) override;
     // Moves the clock forward to `microsecondsSinceEpoch`, firing timers on the way; false if a
     // timer kept firing without the clock moving (a test must never hang).
     bool runUntil(int64_t microsecondsSinceEpoch);
@@ -60,8 +60,8 @@ public:
     {
     }
     ~WallClockTimer() override;
-    void FireAt(int64_t microsecondsSinceEpoch) override { due = microsecondsSinceEpoch; }
-    void Cancel() override { due.reset(); }
+    void fireAt(int64_t microsecondsSinceEpoch) override { due = microsecondsSinceEpoch; }
+    void cancel() override { due.reset(); }
     std::optional<int64_t> due;
     void fire();
 
@@ -72,11 +72,11 @@ private:
 
 class TickCounter final : public platform::TickCounter {
 public:
-    int64_t now = 1000000;
-    int64_t GetTickCount() override { return now; }
+    int64_t tick = 1000000;
+    int64_t now() override { return tick; }
 };
 
-// Each DoEvents() runs the script: typically advance the tick counter and deliver some input. With
+// Each processEvents() runs the script: typically advance the tick counter and deliver some input. With
 // followWakes, it then moves the tick counter on to the moment the caller asked to wake at, as a
 // real pump would sleep. After maxPasses it fails the test and stops the run, so no test can hang.
 class EventPump final : public platform::EventPump {
@@ -86,9 +86,9 @@ public:
     int passes = 0;
     bool followWakes = false;
     int maxPasses = 100000;
-    std::optional<int64_t> wakeAt;  // what the caller asked for last
-    void DoEvents() override;
-    void WakeAt(int64_t tick) override { wakeAt = tick; }
+    std::optional<int64_t> askedWake;  // what the caller asked for last
+    void processEvents() override;
+    void wakeAt(int64_t tick) override { askedWake = tick; }
 
 private:
     TickCounter *ticks;
@@ -96,20 +96,21 @@ private:
 
 struct SoundCall {
     QString name;
-    int flags;
+    platform::Repeat repeat;
+    platform::Wait wait;
     bool operator==(const SoundCall &) const = default;
 };
 
 class Sound final : public platform::Sound {
 public:
     std::vector<SoundCall> calls;
-    bool sndPlaySoundA(const QString &fileName, int flags) override;
+    bool play(const QString &fileName, platform::Repeat repeat, platform::Wait wait) override;
 };
 
 class TopmostBand final : public platform::TopmostBand {
 public:
     std::vector<bool> calls;
-    bool SetWindowPos(QWidget *window, bool topmost) override;
+    bool setTopmost(QWidget *window, bool topmost) override;
 };
 
 struct PutCall {
@@ -130,47 +131,47 @@ public:
     bool acceptPuts = false;
     std::vector<PutCall> puts;
     std::vector<bool> attentionCalls;  // true: asked for, false: withdrawn
-    void SkipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
-    std::optional<QPoint> PlaceOnScreen(QWidget *) override { return place; }
-    QList<QRect> Screens() override { return screens; }
-    void Flush() override { ++flushes; }
-    void Activate(QWidget *window) override { activations.push_back(window); }
-    void WhenDestroyedFromOutside(QWidget *, std::function<void()> then) override
+    void skipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
+    std::optional<QPoint> placeOnScreen(QWidget *) override { return place; }
+    QList<QRect> screenAreas() override { return screens; }
+    void flush() override { ++flushes; }
+    void activate(QWidget *window) override { activations.push_back(window); }
+    void whenDestroyedFromOutside(QWidget *, std::function<void()> then) override
     {
         destroyFromOutside = std::move(then);
     }
-    bool PutImage(QWidget *, QPoint devicePlace, const QImage &pixels) override
+    bool putImage(QWidget *, QPoint devicePlace, const QImage &pixels) override
     {
         if (acceptPuts)
             puts.push_back({devicePlace, pixels.copy()});
         return acceptPuts;
     }
-    void DemandAttention(QWidget *, bool on) override { attentionCalls.push_back(on); }
+    void demandAttention(QWidget *, bool on) override { attentionCalls.push_back(on); }
 };
 
 // Records each call; a test takes the notification's action by calling `acknowledge`.
 class Notifier final : public platform::Notifier {
 public:
     struct Call {
-        bool started;    // AlarmStarted, or AlarmEnded
+        bool started;    // alarmStarted, or alarmEnded
         QString length;  // of a start
         bool operator==(const Call &) const = default;
     };
     std::vector<Call> calls;
     QImage icon;
     std::function<void()> acknowledge;  // the action of the latest start
-    void AlarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction) override;
-    void AlarmEnded() override { calls.push_back({false, {}}); }
+    void alarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction) override;
+    void alarmEnded() override { calls.push_back({false, {}}); }
 };
 
 class ProgramLocation final : public platform::ProgramLocation {
 public:
     QString dir = "/nonexistent";
     QString name = "kiro-clock";
-    QString AppPath() override { return dir; }
-    QString EXEName() override { return name; }
+    QString programFolder() override { return dir; }
+    QString programName() override { return name; }
     QString installDir = "/nonexistent-install";
-    QString InstallPath() override { return installDir; }
+    QString installFolder() override { return installDir; }
 };
 
 // Answers with `claim` and keeps what the claim was given, so a test can play a later start.
@@ -179,7 +180,7 @@ public:
     Claim claim = Claim::Ours;
     std::vector<QString> claimedPaths;
     std::function<void()> onLaterStart;
-    Claim ClaimSettingsFile(const QString &settingsPath, std::function<void()> laterStart) override
+    Claim claimSettingsFile(const QString &settingsPath, std::function<void()> laterStart) override
     {
         claimedPaths.push_back(settingsPath);
         onLaterStart = std::move(laterStart);
@@ -190,24 +191,28 @@ public:
 class ProgramEnd final : public platform::ProgramEnd {
 public:
     int ends = 0;
-    void End() override { ++ends; }
+    void end() override { ++ends; }
 };
 
-// All doubles at once, installed on construction, with a fresh Form1 and fresh settings globals.
+// All doubles at once, each named as the service it stands in for, installed on construction with
+// a fresh ClockWindow and fresh settings; the services they replaced come back when it goes.
 struct Platform {
-    TimeOfDay time;
-    WallClockTimers wallTimers{&time};
-    TickCounter ticks;
-    EventPump pump{&ticks};
+    TimeOfDay timeOfDay;
+    WallClockTimers wallClockTimers{&timeOfDay};
+    TickCounter tickCounter;
+    EventPump eventPump{&tickCounter};
     Sound sound;
-    TopmostBand topmost;
+    TopmostBand topmostBand;
     WindowSystem windowSystem;
     Notifier notifier;
     ProgramLocation location;
-    ProgramEnd end;
+    ProgramEnd programEnd;
     SingleInstance singleInstance;
     Platform();
     ~Platform();
+
+private:
+    platform::Services replaced;
 };
 
 }  // namespace fake

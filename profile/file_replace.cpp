@@ -1,0 +1,173 @@
+#include "profile/file_replace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+namespace ini {
+namespace {
+
+// Temporary files are ".NAME.kiro-tmp-" and six letters or digits: hidden, and a name no user would
+// choose, so that what a killed write left behind can be told from every other file.
+constexpr char kTemporaryMarker[] = ".kiro-tmp-";
+constexpr int kTemporarySuffixLength = 6;
+
+QString temporaryPrefix(const QString &target)
+{
+    return '.' + QFileInfo(target).fileName() + kTemporaryMarker;
+}
+
+bool isTemporaryOf(const QString &entry, const QString &prefix)
+{
+    if (entry.size() != prefix.size() + kTemporarySuffixLength || !entry.startsWith(prefix))
+        return false;
+    return std::all_of(entry.begin() + prefix.size(), entry.end(), [](QChar c) {
+        return c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
+
+QString randomSuffix()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < kTemporarySuffixLength; ++i)
+        suffix += QChar(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+    return suffix;
+}
+
+// A writer holds a lock on its temporary file from creation to rename, so only files nobody holds
+// are leftovers. The name must still lead to the file that was locked: it may have been renamed.
+void removeIfLeftOver(const QByteArray &name)
+{
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat opened {};
+    struct stat named {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    if (::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino)
+        ::unlink(name.constData());
+}
+
+void removeLeftovers(const QString &folder, const QString &prefix)
+{
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (isTemporaryOf(entry, prefix))
+            removeIfLeftOver(QFile::encodeName(folder + '/' + entry));
+    }
+}
+
+// A new file beside the target that replaces it on commit(), or is removed again.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!name.isEmpty() && !committed)
+            ::unlink(name.constData());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    bool create(const QString &folder, const QString &prefix)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray candidate = QFile::encodeName(folder + '/' + prefix + randomSuffix());
+            // 0666 lets the umask decide the mode of a new settings file, as for any other file.
+            fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd < 0)
+                return false;
+            name = candidate;
+            if (lockedAndStillThere())
+                return true;
+            // Another write took it for a leftover between our open and our lock.
+            ::close(fd);
+            fd = -1;
+            name.clear();
+        }
+        return false;
+    }
+
+    bool keepMode(mode_t mode) { return ::fchmod(fd, mode & 07777) == 0; }
+
+    // Short writes are carried on; any error stops the write.
+    bool writeAll(QByteArrayView bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+
+    // Errors the disk kept back until now (a full disk, EIO) show at the sync, before the rename.
+    bool commit(const QString &target)
+    {
+        if (::fdatasync(fd) != 0)
+            return false;
+        if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        committed = true;
+        return true;
+    }
+
+private:
+    bool lockedAndStillThere()
+    {
+        struct stat info {};
+        ::flock(fd, LOCK_EX);
+        return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+    }
+
+    int fd = -1;
+    QByteArray name;
+    bool committed = false;
+};
+
+// The file a write replaces: the path itself, or the file a symbolic link there leads to.
+std::optional<QString> writeTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? std::nullopt : std::optional(target);
+}
+
+}  // namespace
+
+bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<mode_t> keptMode)
+{
+    const std::optional<QString> target = writeTarget(path);
+    if (!target)
+        return false;
+    const QString folder = QFileInfo(*target).absolutePath();
+    const QString prefix = temporaryPrefix(*target);
+    removeLeftovers(folder, prefix);
+    TemporaryFile temporary;
+    if (!temporary.create(folder, prefix))
+        return false;
+    // A mode that cannot be kept (a set-id bit on another user's file) is no reason to lose the write.
+    if (keptMode)
+        temporary.keepMode(*keptMode);
+    return temporary.writeAll(bytes) && temporary.commit(*target);
+}
+
+}  // namespace ini

@@ -1,0 +1,234 @@
+#include "profile/ini_document.h"
+
+namespace ini {
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+
+bool hasLineBreak(QStringView text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+bool storableSection(QStringView name)
+{
+    return !name.isEmpty() && !hasLineBreak(name) && !name.contains(u']');
+}
+
+bool storableKey(QStringView name)
+{
+    return !name.isEmpty() && !hasLineBreak(name) && !name.contains(u'=') && name.front() != u';' &&
+           name.front() != u'[';
+}
+
+bool wrappedInQuotes(QStringView text)
+{
+    return text.size() >= 2 && isQuote(text.front()) && text.back() == text.front();
+}
+
+// Blanks at either end or an outer pair of quotes would be lost on reading; quotes keep them.
+QString protectedValue(QStringView value)
+{
+    if (value.trimmed().size() != value.size() || wrappedInQuotes(value))
+        return u'"' + value.toString() + u'"';
+    return value.toString();
+}
+
+QByteArray firstLineEnd(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return "\n";
+        if (bytes[i] == '\r')
+            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? "\r\n" : "\r";
+    }
+    return "\n";
+}
+
+bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+Document::Document(QByteArray bytes) : fileBytes(std::move(bytes))
+{
+    const bool utf8 = isValidUtf8(fileBytes);
+    fileEncoding = utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
+    textStart = utf8 && fileBytes.startsWith(kBom) ? 3 : 0;
+    lineEnding = firstLineEnd(QByteArrayView(fileBytes).sliced(textStart));
+    decodedText = decode(fileBytes, textStart, fileEncoding);
+    parse();
+}
+
+void Document::parse()
+{
+    const QString &text = decodedText.text;
+    qsizetype begin = 0;
+    while (begin < text.size()) {
+        qsizetype end = begin;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        qsizetype next = end;
+        if (next < text.size())
+            next += text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n' ? 2 : 1;
+        parseLine({begin, end}, next);
+        begin = next;
+    }
+}
+
+void Document::parseLine(Span line, qsizetype next)
+{
+    const Span content = trimmed(line);
+    if (content.begin == content.end || decodedText.text[content.begin] == u';')
+        return;
+    const QStringView text = view(content);
+    if (text.front() == u'[') {
+        // A header without its "]" still names a section, up to the end of the line.
+        const qsizetype close = text.indexOf(u']');
+        const qsizetype nameEnd = close < 0 ? content.end : content.begin + close;
+        sections.push_back({trimmed({content.begin + 1, nameEnd}), line, next, {}});
+        return;
+    }
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals < 0 || sections.empty())
+        return;
+    Entry entry{trimmed({content.begin, content.begin + equals}),
+                trimmed({content.begin + equals + 1, line.end}), false, line, next};
+    if (wrappedInQuotes(view(entry.value))) {
+        entry.value = {entry.value.begin + 1, entry.value.end - 1};
+        entry.quoted = true;
+    }
+    sections.back().entries.push_back(entry);
+}
+
+Document::Span Document::trimmed(Span span) const
+{
+    const QString &text = decodedText.text;
+    while (span.begin < span.end && text[span.begin].isSpace())
+        ++span.begin;
+    while (span.end > span.begin && text[span.end - 1].isSpace())
+        --span.end;
+    return span;
+}
+
+QStringView Document::view(Span span) const
+{
+    return QStringView(decodedText.text).sliced(span.begin, span.end - span.begin);
+}
+
+const Document::Section *Document::findSection(QStringView name) const
+{
+    for (const Section &section : sections) {
+        if (sameName(view(section.name), name))
+            return &section;
+    }
+    return nullptr;
+}
+
+const Document::Entry *Document::findEntry(const Section &section, QStringView key) const
+{
+    for (const Entry &entry : section.entries) {
+        if (sameName(view(entry.key), key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<QString> Document::value(QStringView section, QStringView key, qsizetype maxBytes) const
+{
+    const Section *found = findSection(section.trimmed());
+    const Entry *entry = found ? findEntry(*found, key.trimmed()) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    Span kept = entry->value;
+    if (maxBytes >= 0) {
+        // Step whole characters (surrogate halves share an offset) while they fit.
+        const std::vector<qsizetype> &byteAt = decodedText.byteAt;
+        const qsizetype first = byteAt[kept.begin];
+        qsizetype end = kept.begin;
+        while (end < entry->value.end) {
+            qsizetype next = end + 1;
+            while (next < entry->value.end && byteAt[next] == byteAt[end])
+                ++next;
+            if (byteAt[next] - first > maxBytes)
+                break;
+            end = next;
+        }
+        kept.end = end;
+    }
+    return view(kept).toString();
+}
+
+bool Document::setValue(QStringView sectionName, QStringView keyName, QStringView value)
+{
+    const QStringView section = sectionName.trimmed();
+    const QStringView key = keyName.trimmed();
+    if (!storableSection(section) || !storableKey(key) || hasLineBreak(value))
+        return false;
+    const Section *found = findSection(section);
+    if (!found)
+        return addSection(section, key, value);
+    if (const Entry *entry = findEntry(*found, key))
+        return replaceValue(*entry, value);
+    return addEntry(*found, key, value);
+}
+
+bool Document::replaceValue(const Entry &entry, QStringView value)
+{
+    // Existing quotes stay and protect whatever goes between them.
+    const std::optional<QByteArray> bytes =
+        encode(entry.quoted ? value.toString() : protectedValue(value), fileEncoding);
+    return bytes && splice(byteAt(entry.value.begin), byteAt(entry.value.end), *bytes);
+}
+
+bool Document::addEntry(const Section &section, QStringView key, QStringView value)
+{
+    const std::optional<QByteArray> bytes =
+        encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
+    if (!bytes)
+        return false;
+    const Span line = section.entries.empty() ? section.line : section.entries.back().line;
+    const qsizetype next = section.entries.empty() ? section.next : section.entries.back().next;
+    if (next > line.end)
+        return splice(byteAt(next), byteAt(next), *bytes + lineEnding);
+    return splice(byteAt(line.end), byteAt(line.end), lineEnding + *bytes);  // the file's last line, unended
+}
+
+bool Document::addSection(QStringView section, QStringView key, QStringView value)
+{
+    const std::optional<QByteArray> header = encode(u'[' + section.toString() + u']', fileEncoding);
+    const std::optional<QByteArray> entry =
+        encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
+    if (!header || !entry)
+        return false;
+    QByteArray added;
+    if (fileBytes.size() > textStart && !fileBytes.endsWith('\n') && !fileBytes.endsWith('\r'))
+        added = lineEnding;
+    added += *header + lineEnding + *entry + lineEnding;
+    return splice(fileBytes.size(), fileBytes.size(), added);
+}
+
+bool Document::splice(qsizetype begin, qsizetype end, const QByteArray &replacement)
+{
+    QByteArray edited = fileBytes;
+    edited.replace(begin, end - begin, replacement);
+    *this = Document(std::move(edited));
+    return true;
+}
+
+qsizetype Document::byteAt(qsizetype index) const { return decodedText.byteAt[index]; }
+
+int32_t leadingInt(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    uint32_t magnitude = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        magnitude = magnitude * 10u + uint32_t(text[i].unicode() - u'0');
+    return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+}  // namespace ini

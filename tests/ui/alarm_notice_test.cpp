@@ -1,0 +1,195 @@
+// What a run-out tells the notifier and the window manager, and how each end of the alarm takes it
+// back; on fake ticks and a scripted pump, with a recording notifier and window system.
+#include "clock_window_fixture.h"
+
+#include "assets/pictures.h"
+
+#include <QTest>
+
+using platform::Repeat;
+using platform::Wait;
+
+namespace {
+
+using Call = fake::Notifier::Call;
+
+class AlarmNoticeTest : public ClockWindowTest {
+public:
+    using ClockWindowTest::fakes;
+
+    // Timer mode with the length mm:ss dialled on the four digits.
+    ClockWindow &dialled(int mm, int ss)
+    {
+        ClockWindow &f = form();
+        f.onTimerModeClicked();
+        for (int n = 0; n < mm / 10; ++n)
+            f.onMinuteTensPressed(Qt::LeftButton);
+        for (int n = 0; n < mm % 10; ++n)
+            f.onMinuteOnesPressed(Qt::LeftButton);
+        for (int n = 0; n < ss / 10; ++n)
+            f.onSecondTensPressed(Qt::LeftButton);
+        for (int n = 0; n < ss % 10; ++n)
+            f.onSecondOnesPressed(Qt::LeftButton);
+        return f;
+    }
+
+    // START, each pass `stepMs` later, until the run ends; `atPass` may act inside the pump.
+    void run(ClockWindow &f, int64_t stepMs, std::function<void(int)> atPass = nullptr)
+    {
+        fakes.eventPump.passes = 0;
+        fakes.eventPump.onPump = [this, stepMs, atPass](int pass) {
+            soundsAt.push_back(fakes.sound.calls.size());
+            startsAt.push_back(starts().size());
+            if (atPass)
+                atPass(pass);
+            fakes.tickCounter.tick += stepMs;
+        };
+        f.onStartClicked();
+    }
+
+    // A countdown of 00:01 run out while the window is active, or while another window is.
+    ClockWindow &ranOut(bool active)
+    {
+        ClockWindow &f = dialled(0, 1);
+        QWidget *focus = &f;
+        if (!active) {
+            other.show();
+            focus = &other;
+        }
+        focus->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(focus));
+        run(f, 100);
+        EXPECT_TRUE(f.runningIndicator->shown() && !f.running) << "not in the alarm state";
+        return f;
+    }
+
+    std::vector<Call> starts() const
+    {
+        std::vector<Call> out;
+        std::copy_if(fakes.notifier.calls.begin(), fakes.notifier.calls.end(), std::back_inserter(out),
+                     [](const Call &c) { return c.started; });
+        return out;
+    }
+
+    std::vector<size_t> soundsAt, startsAt;  // the numbers of calls, as each pass of the pump saw them
+    QWidget other;                           // a window to hold the focus
+};
+
+struct Countdown {
+    const char *name;
+    int mm, ss;
+    const char *text;
+};
+
+void PrintTo(const Countdown &c, std::ostream *os) { *os << c.name; }
+
+class RunOutLength : public AlarmNoticeTest, public ::testing::WithParamInterface<Countdown> {};
+
+}  // namespace
+
+TEST_P(RunOutLength, NotifiesOnceWithTheLengthSetAtStartOnTheAlarmsPass)
+{
+    ClockWindow &f = dialled(GetParam().mm, GetParam().ss);
+    run(f, 1000);
+    ASSERT_FALSE(f.running);
+    EXPECT_EQ(starts(), (std::vector<Call>{{true, GetParam().text}}));
+    EXPECT_EQ(fakes.notifier.icon, assets::IconPicture());
+    // Both come between the last two pumps: the pass that runs out.
+    ASSERT_GE(soundsAt.size(), 2u);
+    EXPECT_EQ(soundsAt[soundsAt.size() - 2], 1u) << "start.wav only, the pass before";
+    EXPECT_EQ(soundsAt.back(), 2u);
+    EXPECT_EQ(startsAt[startsAt.size() - 2], 0u);
+    EXPECT_EQ(startsAt.back(), 1u);
+    EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"end.wav", Repeat::Loop, Wait::No}));
+    EXPECT_EQ(Length(f), "00:00") << "the run-out zeroes the length after the notice has it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RunOutLength,
+                         ::testing::Values(Countdown{"OneSecond", 0, 1, "00:01"},
+                                           Countdown{"Longest", 59, 59, "59:59"},
+                                           Countdown{"TenMinutesFive", 10, 5, "10:05"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(AlarmNoticeTest, RunsThatDoNotRunOutNotifyNothing)
+{
+    ClockWindow &f = dialled(0, 5);
+    run(f, 100, [&](int pass) {
+        if (pass == 3)
+            f.onStopClearClicked();  // STOP
+    });
+    f.onKeyPressed();
+    f.onStopClearClicked();
+    f.onTimerModeClicked();
+    run(f, 100, [&](int pass) {
+        if (pass == 3)
+            f.onStopClearClicked();  // a count-up, stopped
+    });
+    EXPECT_TRUE(starts().empty());
+    EXPECT_TRUE(fakes.windowSystem.attentionCalls.empty());
+}
+
+TEST_F(AlarmNoticeTest, OnlyAnInactiveWindowAsksForAttention)
+{
+    ranOut(true);
+    EXPECT_TRUE(fakes.windowSystem.attentionCalls.empty()) << "asked while active";
+    form().onKeyPressed();
+    EXPECT_TRUE(fakes.windowSystem.attentionCalls.empty()) << "withdrew what it never asked for";
+}
+
+namespace {
+
+// One way out of the alarm state.
+struct Way {
+    const char *name;
+    std::function<void(AlarmNoticeTest &, ClockWindow &)> end;
+    bool acknowledges;  // as a key does: the last end.wav, the running indicator gone, CL and START back
+};
+
+void PrintTo(const Way &w, std::ostream *os) { *os << w.name; }
+
+class AlarmEnd : public AlarmNoticeTest, public ::testing::WithParamInterface<Way> {};
+
+}  // namespace
+
+TEST_P(AlarmEnd, WithdrawsTheNotificationAndTheRequestForAttention)
+{
+    ClockWindow &f = ranOut(false);
+    ASSERT_EQ(fakes.windowSystem.attentionCalls, std::vector<bool>{true});
+    ASSERT_TRUE(fakes.notifier.acknowledge);
+    fakes.notifier.calls.clear();
+    fakes.sound.calls.clear();
+
+    GetParam().end(*this, f);
+    ASSERT_FALSE(fakes.notifier.calls.empty());
+    EXPECT_EQ(fakes.notifier.calls.front(), (Call{false, {}})) << "the notice did not end first";
+    EXPECT_EQ(fakes.windowSystem.attentionCalls, (std::vector<bool>{true, false}));
+    if (GetParam().acknowledges) {
+        EXPECT_EQ(fakes.sound.calls,
+                  (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::UntilEnd}}));
+        EXPECT_FALSE(f.runningIndicator->shown());
+        EXPECT_TRUE(f.clockModeButton->shown());
+        EXPECT_TRUE(f.startButton->shown());
+        EXPECT_FALSE(f.stopClearButton->shown());
+    }
+    // Nothing is left to withdraw: later keys and moves send nothing more.
+    f.onPointerMoved(AtTwips(31, 30));
+    f.onKeyPressed();
+    EXPECT_EQ(fakes.windowSystem.attentionCalls.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AlarmEnd,
+    ::testing::Values(
+        Way{"Key", [](AlarmNoticeTest &, ClockWindow &f) { f.onKeyPressed(); }, true},
+        Way{"MouseMove", [](AlarmNoticeTest &, ClockWindow &f) { f.onPointerMoved(AtTwips(30, 30)); }, true},
+        Way{"NotificationAction",
+            [](AlarmNoticeTest &test, ClockWindow &) { test.fakes.notifier.acknowledge(); }, true},
+        Way{"StartAgain",
+            [](AlarmNoticeTest &test, ClockWindow &f) {
+                test.run(f, 10, [&f](int pass) {
+                    if (pass == 2)
+                        f.onStopClearClicked();
+                });
+            },
+            false}),
+    [](const auto &row) { return std::string(row.param.name); });

@@ -1,0 +1,312 @@
+// The settings file on disk, the always-on-top switch and dragging, on the real INI layer.
+#include "clock_window_fixture.h"
+#include "ui/face_colours.h"
+#include "ui/window_settings.h"
+
+#include <QTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class SettingsTest : public ClockWindowTest {
+protected:
+    QTemporaryDir dir;
+    QTemporaryDir config;
+    QString iniPath;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        fakes.location.dir = dir.path();
+        fakes.location.name = "kiro-clock";
+        iniPath = dir.filePath("kiro-clock.ini");
+    }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    ClockWindow &start()
+    {
+        LoadSettings();
+        return ClockWindow::instance();
+    }
+    // On the background, with the button given (1 left, 2 right, 4 middle, as Qt numbers them).
+    void pressAndRelease(ClockWindow &f, int button = 1)
+    {
+        QTest::mousePress(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
+        QTest::mouseRelease(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
+    }
+    static constexpr QPoint kBackground{3, 3};
+    QString stored(const char *section, const char *key)
+    {
+        return ReadSettingString(QString::fromUtf8(section), QString::fromUtf8(key), "<missing>");
+    }
+};
+
+TEST_F(SettingsTest, FirstRunUsesDefaultsAndWritesNothingUntilARelease)
+{
+    ClockWindow &f = start();
+    EXPECT_EQ(LeftTwips(f), 200);
+    EXPECT_EQ(TopTwips(f), 200);
+    EXPECT_EQ(f.pos(), QPoint(13, 13));
+    EXPECT_EQ(f.topmostSwitch->caption(), "Default");
+    EXPECT_FALSE(alwaysOnTop);
+    EXPECT_EQ(fakes.topmostBand.calls, std::vector<bool>{false});
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(iniPath));
+
+    pressAndRelease(f);
+    EXPECT_EQ(ReadFile(iniPath),
+              QString::fromUtf8("[位置]\nよこ=200\nたて=200\n[ウインドウ]\n値=False\n").toUtf8());
+}
+
+struct StoredCase {
+    const char *name;
+    const char *file;
+    float left, top;
+    bool topmost;
+};
+
+class StoredValuesTest : public SettingsTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValuesTest, AreAppliedAtStart)
+{
+    const StoredCase &c = GetParam();
+    WriteFile(iniPath, QByteArray(c.file));
+    ClockWindow &f = start();
+    EXPECT_EQ(LeftTwips(f), c.left) << c.file;
+    EXPECT_EQ(TopTwips(f), c.top) << c.file;
+    EXPECT_EQ(alwaysOnTop, c.topmost) << c.file;
+    EXPECT_EQ(f.topmostSwitch->caption(), c.topmost ? "Always Top" : "Default");
+    EXPECT_EQ(fakes.topmostBand.calls, std::vector<bool>{c.topmost});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredValuesTest,
+    ::testing::Values(
+        StoredCase{"PlaceAndTopmost", "[位置]\nよこ=3000\nたて=1500\n[ウインドウ]\n値=True\n", 3000, 1500,
+                   true},
+        StoredCase{"FractionsAndLowerCaseFalse", "[位置]\nよこ=-45.7\nたて=12.7\n[ウインドウ]\n値=false\n",
+                   -45, 12, false},
+        StoredCase{"CapitalTrue", "[ウインドウ]\n値=TRUE\n", 200, 200, true},
+        StoredCase{"OneIsTrue", "[ウインドウ]\n値=1\n", 200, 200, true},
+        StoredCase{"YesIsNotTrue", "[ウインドウ]\n値=yes\n", 200, 200, false},
+        StoredCase{"EmptyAndNotANumber", "[ウインドウ]\n値=\n[位置]\nよこ=abc\nたて=\n", 0, 200, false},
+        // wholly outside every screen: back to the default place, or it could never be reached
+        StoredCase{"FarOutsideEveryScreen", "[位置]\nよこ=9000000\nたて=9000000\n", 200, 200, false},
+        StoredCase{"LeftOfEveryScreen", "[位置]\nよこ=-9000\nたて=300\n", 200, 200, false},
+        // partly on screen: as stored
+        StoredCase{"PartlyOnScreen", "[位置]\nよこ=-1500\nたて=-750\n", -1500, -750, false}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(SettingsTest, TwoClicksOnTheSwitchReturnAndLeaveThePlaceAlone)
+{
+    WriteFile(iniPath, QString::fromUtf8("; mine\n[位置]\nよこ=300\nたて=450\n").toUtf8());
+    ClockWindow &f = start();
+    clickLabel(f.topmostSwitch);
+    EXPECT_TRUE(alwaysOnTop);
+    EXPECT_EQ(f.topmostSwitch->caption(), "Always Top");
+    EXPECT_EQ(stored("ウインドウ", "値"), "True");
+    clickLabel(f.topmostSwitch);
+    EXPECT_FALSE(alwaysOnTop);
+    EXPECT_EQ(f.topmostSwitch->caption(), "Default");
+    EXPECT_EQ(fakes.topmostBand.calls, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(ReadFile(iniPath),
+              QString::fromUtf8("; mine\n[位置]\nよこ=300\nたて=450\n[ウインドウ]\n値=False\n").toUtf8());
+}
+
+struct DragButton {
+    const char *name;
+    int button;
+};
+
+class DragTest : public SettingsTest, public ::testing::WithParamInterface<DragButton> {
+protected:
+    void dragAndRelease(ClockWindow &f)
+    {
+        const int button = GetParam().button;
+        const float left = LeftTwips(f), top = TopTwips(f);
+        QTest::mousePress(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
+        ASSERT_TRUE(f.backgroundHeld) << "button " << button;
+        f.onPointerMoved(AtTwips(150, 150));  // takes the anchor, moves nothing
+        EXPECT_EQ(LeftTwips(f), left);
+        // The pointer moved 20 px right and 10 px down; the window follows, so the next
+        // report inside it is the anchor again.
+        f.onPointerMoved(AtTwips(450, 300));
+        EXPECT_EQ(LeftTwips(f), left + 300);
+        EXPECT_EQ(TopTwips(f), top + 150);
+        f.onPointerMoved(AtTwips(135, 165));
+        EXPECT_EQ(LeftTwips(f), left + 285);
+        EXPECT_EQ(TopTwips(f), top + 165);
+        QTest::mouseRelease(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
+        EXPECT_FALSE(f.backgroundHeld);
+        EXPECT_FALSE(f.dragAnchored);
+        EXPECT_EQ(stored("位置", "よこ"), SingleText(LeftTwips(f)));
+        EXPECT_EQ(stored("位置", "たて"), SingleText(TopTwips(f)));
+    }
+};
+
+TEST_P(DragTest, MovesByThePointerTravelAndSavesOnRelease)
+{
+    ClockWindow &f = start();
+    {
+        SCOPED_TRACE("first drag");
+        dragAndRelease(f);
+    }
+    {
+        SCOPED_TRACE("second drag, from where the first left the window");
+        dragAndRelease(f);
+    }
+    EXPECT_EQ(f.pos(), f.place().toPoint());
+    // With no button held, moves only acknowledge alarms.
+    const float left = LeftTwips(f);
+    f.onPointerMoved(AtTwips(900, 900));
+    EXPECT_EQ(LeftTwips(f), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DragTest,
+                         ::testing::Values(DragButton{"Left", 1}, DragButton{"Right", 2},
+                                           DragButton{"Middle", 4}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(SettingsTest, NegativePlacesAreWrittenWithTheirSign)
+{
+    ClockWindow &f = start();
+    f.onBackgroundPressed();
+    f.onPointerMoved(AtTwips(100, 100));
+    f.onPointerMoved(AtTwips(-3900, -3400));
+    f.onBackgroundReleased();
+    EXPECT_EQ(stored("位置", "よこ"), "-3800");
+    EXPECT_EQ(stored("位置", "たて"), "-3300");
+}
+
+TEST_F(SettingsTest, FirstReleaseOfTwoButtonsEndsTheDrag)
+{
+    ClockWindow &f = start();
+    f.onBackgroundPressed();
+    f.onBackgroundPressed();
+    f.onPointerMoved(AtTwips(100, 100));
+    f.onPointerMoved(AtTwips(130, 100));
+    EXPECT_EQ(LeftTwips(f), 230);
+    f.onBackgroundReleased();
+    EXPECT_EQ(stored("位置", "よこ"), "230");
+    f.onPointerMoved(AtTwips(400, 100));
+    EXPECT_EQ(LeftTwips(f), 230);
+    QFile::remove(iniPath);
+    f.onBackgroundReleased();
+    EXPECT_EQ(stored("位置", "よこ"), "230");  // saved again
+}
+
+struct ControlPress {
+    const char *name;
+    QWidget *(*control)(const ClockWindow &);
+};
+
+class ControlPressTest : public SettingsTest, public ::testing::WithParamInterface<ControlPress> {};
+
+TEST_P(ControlPressTest, StartsNoDrag)
+{
+    ClockWindow &f = start();
+    const QPoint at = GetParam().control(f)->mapTo(&f, QPoint(2, 2));
+    QTest::mousePress(f.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(f.windowHandle(), at + QPoint(20, 20));
+    QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {}, at + QPoint(20, 20));
+    EXPECT_FALSE(f.backgroundHeld);
+    EXPECT_EQ(LeftTwips(f), 200);
+    EXPECT_FALSE(QFile::exists(iniPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlPressTest,
+    ::testing::Values(
+        ControlPress{"Label1Caption", [](const ClockWindow &f) -> QWidget * { return f.modeCaption; }},
+        ControlPress{"Label4CL", [](const ClockWindow &f) -> QWidget * { return f.clockModeButton; }},
+        ControlPress{"LeftColon", [](const ClockWindow &f) -> QWidget * { return f.leftColon; }},
+        ControlPress{"Image1SecondsTens", [](const ClockWindow &f) -> QWidget * { return f.thirdPairTens; }},
+        ControlPress{"Picture9Am", [](const ClockWindow &f) -> QWidget * { return f.amIndicator; }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(SettingsTest, ThePlaceOfAHiddenControlIsBackground)
+{
+    ClockWindow &f = start();
+    QTest::mousePress(f.windowHandle(), Qt::LeftButton, {}, f.startButton->mapTo(&f, QPoint(2, 2)));
+    EXPECT_TRUE(f.backgroundHeld);
+    QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {}, f.startButton->mapTo(&f, QPoint(2, 2)));
+    EXPECT_TRUE(QFile::exists(iniPath));
+}
+
+TEST_F(SettingsTest, CapitalsInTheProgramNameGiveALowerCaseFile)
+{
+    fakes.location.name = "KiroClock";
+    ClockWindow &f = start();
+    f.moveTo({PixelsOfTwips(600), f.place().y()});
+    pressAndRelease(f);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kiroclock.ini"});
+    fake::Platform again;
+    again.location.dir = dir.path();
+    again.location.name = "KiroClock";
+    EXPECT_EQ(LeftTwips(start()), 600);
+}
+
+TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
+{
+    const QString appDir = dir.filePath("missing/bin");  // cannot be written: it does not exist
+    fakes.location.dir = appDir;
+    ClockWindow &f = start();
+    pressAndRelease(f);
+    const QString userFile = config.filePath("kiro-clock/kiro-clock.ini");
+    EXPECT_TRUE(QFile::exists(userFile));
+    EXPECT_EQ(ReadSettingInt(QString::fromUtf8("位置"), QString::fromUtf8("よこ"), -1), 200);
+}
+
+TEST_F(SettingsTest, InstalledProgramUsesTheUserConfigDirectory)
+{
+    fakes.location.installDir = dir.path();  // the program runs from where it was installed
+    pressAndRelease(start());
+    EXPECT_TRUE(QFile::exists(config.filePath("kiro-clock/kiro-clock.ini")));
+    EXPECT_FALSE(QFile::exists(iniPath));
+}
+
+TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists)
+{
+    WriteFile(iniPath, QString::fromUtf8("[位置]\nよこ=900\n").toUtf8());
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    ClockWindow &f = start();
+    EXPECT_EQ(LeftTwips(f), 900);
+    pressAndRelease(f);
+    EXPECT_TRUE(QFile::exists(config.filePath("kiro-clock/kiro-clock.ini")));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(SettingsTest, UnwritableFileFailsQuietly)
+{
+    QDir().mkdir(iniPath);  // a directory where the file should be
+    ClockWindow &f = start();
+    EXPECT_EQ(LeftTwips(f), 200);
+    f.onBackgroundPressed();
+    f.onPointerMoved(AtTwips(0, 0));
+    f.onPointerMoved(AtTwips(150, 0));
+    f.onBackgroundReleased();
+    clickLabel(f.topmostSwitch);
+    EXPECT_EQ(LeftTwips(f), 350);
+    EXPECT_TRUE(alwaysOnTop);
+    EXPECT_EQ(WriteSetting("a", "b", "c"), 0);
+}

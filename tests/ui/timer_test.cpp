@@ -1,0 +1,743 @@
+// Mode switch, preset editor, run loop, stop, clear and alarm on fake ticks and a scripted pump.
+#include "clock_window_fixture.h"
+#include "core/face_values.h"
+#include "ui/face_colours.h"
+
+#include <QTest>
+#include <QWindow>
+
+using platform::Repeat;
+using platform::Wait;
+
+struct FaceValuesCase {
+    int64_t t;
+    FaceValues face;
+};
+
+class FaceValuesTest : public ::testing::TestWithParam<FaceValuesCase> {};
+
+TEST_P(FaceValuesTest, TruncatesAndRoundsHundredthsHalfToEven)
+{
+    EXPECT_EQ(FaceValuesOf(GetParam().t), GetParam().face) << GetParam().t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, FaceValuesTest,
+    ::testing::Values(FaceValuesCase{5, {0, 0, 0}}, FaceValuesCase{15, {0, 0, 2}},
+                      FaceValuesCase{25, {0, 0, 2}}, FaceValuesCase{985, {0, 0, 98}},
+                      FaceValuesCase{994, {0, 0, 99}}, FaceValuesCase{995, {0, 0, 99}},
+                      FaceValuesCase{996, {0, 0, 99}}, FaceValuesCase{997, {0, 0, 99}},
+                      FaceValuesCase{998, {0, 0, 99}}, FaceValuesCase{999, {0, 0, 99}},
+                      FaceValuesCase{45000, {0, 45, 0}}, FaceValuesCase{3599000, {59, 59, 0}},
+                      FaceValuesCase{3599999, {59, 59, 99}}, FaceValuesCase{3600000, {0, 0, 0}},
+                      FaceValuesCase{3660000, {1, 0, 0}}, FaceValuesCase{-1, {0, 0, 0}},
+                      FaceValuesCase{-5, {0, 0, 0}}, FaceValuesCase{-15, {0, 0, -2}},
+                      FaceValuesCase{-995, {0, 0, -100}}, FaceValuesCase{-1000, {0, -1, 0}},
+                      // far beyond 24.8 days of ticks: still exact
+                      FaceValuesCase{int64_t(30) * 24 * 3600 * 1000 + 61234, {1, 1, 23}}),
+    [](const auto &row) {
+        const int64_t ms = row.param.t;
+        return (ms < 0 ? "Minus" + std::to_string(-ms) : std::to_string(ms)) + "ms";
+    });
+
+class TimerTest : public ClockWindowTest {
+protected:
+    ClockWindow &timerMode()
+    {
+        ClockWindow &f = form();
+        f.onTimerModeClicked();
+        return f;
+    }
+    void dial(ClockWindow &f, int minTens, int minOnes, int secTens, int secOnes)
+    {
+        for (int i = 0; i < minTens; ++i)
+            f.onMinuteTensPressed(Qt::LeftButton);
+        for (int i = 0; i < minOnes; ++i)
+            f.onMinuteOnesPressed(Qt::LeftButton);
+        for (int i = 0; i < secTens; ++i)
+            f.onSecondTensPressed(Qt::LeftButton);
+        for (int i = 0; i < secOnes; ++i)
+            f.onSecondOnesPressed(Qt::LeftButton);
+    }
+    // Each pass of the run loop advances the ticks by stepMs; `atPass` may act inside the pump.
+    void pumpWith(int64_t stepMs, std::function<void(int)> atPass)
+    {
+        fakes.eventPump.passes = 0;
+        fakes.eventPump.onPump = [this, stepMs, atPass](int pass) {
+            faces.push_back(Face(ClockWindow::instance()));
+            if (atPass)
+                atPass(pass);
+            fakes.tickCounter.tick += stepMs;
+        };
+    }
+    std::vector<QString> faces;  // the face as each pump saw it
+};
+
+struct PresetPress {
+    const char *slot;
+    void (ClockWindow::*handler)(Qt::MouseButton);
+    int button;
+    int presses;
+    const char *length;
+};
+
+class PresetPressTest : public TimerTest, public ::testing::WithParamInterface<PresetPress> {};
+
+TEST_P(PresetPressTest, StepsOneDigitAndWraps)
+{
+    const PresetPress &c = GetParam();
+    ClockWindow &f = timerMode();
+    for (int i = 0; i < c.presses; ++i)
+        (f.*c.handler)(Qt::MouseButton(c.button));
+    EXPECT_EQ(Length(f), c.length) << "button " << c.button << " x" << c.presses;
+    const QString shown = QString(c.length).remove(':');
+    EXPECT_EQ(Face(f), shown.left(2) + " " + shown.mid(2) + " 00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, PresetPressTest,
+    ::testing::Values(PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 1, 1, "10:00"},
+                      PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 1, 6, "00:00"},
+                      PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 2, 1, "50:00"},
+                      PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 4, 2, "20:00"},
+                      PresetPress{"firstPairOnes", &ClockWindow::onMinuteOnesPressed, 1, 10, "00:00"},
+                      PresetPress{"firstPairOnes", &ClockWindow::onMinuteOnesPressed, 2, 1, "09:00"},
+                      PresetPress{"firstPairOnes", &ClockWindow::onMinuteOnesPressed, 8, 3, "03:00"},
+                      PresetPress{"secondPairTens", &ClockWindow::onSecondTensPressed, 2, 2, "00:40"},
+                      PresetPress{"secondPairTens", &ClockWindow::onSecondTensPressed, 1, 6, "00:00"},
+                      PresetPress{"secondPairOnes", &ClockWindow::onSecondOnesPressed, 2, 1, "00:09"},
+                      PresetPress{"secondPairOnes", &ClockWindow::onSecondOnesPressed, 1, 9, "00:09"},
+                      PresetPress{"secondPairOnes", &ClockWindow::onSecondOnesPressed, 1, 10, "00:00"}),
+    [](const auto &row) {
+        return std::string(row.param.slot) + "Button" + std::to_string(row.param.button) + "Times" +
+               std::to_string(row.param.presses);
+    });
+
+TEST_F(TimerTest, RealPressesThroughTheWindow)
+{
+    ClockWindow &f = timerMode();
+    pressSlot(f.firstPairTens, Qt::LeftButton);
+    pressSlot(f.firstPairOnes, Qt::LeftButton);
+    pressSlot(f.secondPairTens, Qt::LeftButton);
+    pressSlot(f.secondPairOnes, Qt::LeftButton);
+    EXPECT_EQ(Length(f), "11:11");
+    EXPECT_EQ(Face(f), "11 11 00");
+    pressSlot(f.firstPairTens, Qt::RightButton);
+    pressSlot(f.firstPairTens, Qt::RightButton);
+    pressSlot(f.secondPairOnes, Qt::MiddleButton);
+    EXPECT_EQ(Length(f), "51:12");
+    // Every press of a quick double click counts.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    doubleClickSlot(f.firstPairOnes, Qt::LeftButton);
+    EXPECT_EQ(Length(f), "53:12");
+}
+
+TEST_F(TimerTest, PressesOutsideTheEditorChangeNothing)
+{
+    ClockWindow &f = form();
+    const QString clockFace = Face(f);
+    f.onMinuteTensPressed(Qt::LeftButton);
+    f.onSecondOnesPressed(Qt::RightButton);
+    EXPECT_EQ(Face(f), clockFace);
+    EXPECT_EQ(Length(f), "00:00");
+    EXPECT_EQ(f.dialledMinutes[0], 0);
+
+    f.onTimerModeClicked();
+    dial(f, 0, 0, 0, 0);
+    pumpWith(10, [&](int pass) {
+        if (pass == 2) {
+            f.onMinuteOnesPressed(Qt::LeftButton);
+            f.onSecondTensPressed(Qt::RightButton);
+            EXPECT_EQ(Length(f), "00:00");
+            f.onStopClearClicked();
+        }
+    });
+    f.onStartClicked();
+    EXPECT_EQ(Face(f), faces.back());
+}
+
+// Each of the four digits, in clock mode and during a run: a press neither steps the length held
+// for later nor changes a digit shown.
+struct DigitHandler {
+    const char *name;
+    void (ClockWindow::*press)(Qt::MouseButton button);
+};
+
+enum class Outside { ClockMode, Running };
+
+void PrintTo(const DigitHandler &d, std::ostream *os) { *os << d.name; }
+void PrintTo(Outside o, std::ostream *os) { *os << (o == Outside::ClockMode ? "clock mode" : "a run"); }
+
+class DigitPressOutsideTheEditorTest
+    : public TimerTest,
+      public ::testing::WithParamInterface<std::tuple<DigitHandler, Outside>> {};
+
+TEST_P(DigitPressOutsideTheEditorTest, StepsNothingAndChangesNoDigit)
+{
+    const auto [digit, when] = GetParam();
+    fakes.timeOfDay.time = {9, 58, 7};  // no digit of the face equals the one a step would show
+    ClockWindow &f = timerMode();
+    dial(f, 1, 2, 3, 4);
+    auto pressBothButtons = [&, press = digit.press] {
+        for (const int button : {1, 2}) {
+            const QString face = Face(f);
+            (f.*press)(Qt::MouseButton(button));
+            EXPECT_EQ(Length(f), "12:34") << "button " << button;
+            EXPECT_EQ(Face(f), face) << "button " << button;
+        }
+    };
+    if (when == Outside::ClockMode) {
+        f.onClockModeClicked();
+        ASSERT_EQ(Face(f), "09 58 07");
+        pressBothButtons();
+        return;
+    }
+    pumpWith(10, [&](int pass) {
+        if (pass == 1) {
+            ASSERT_TRUE(f.running);
+            pressBothButtons();
+            f.onStopClearClicked();
+        }
+    });
+    f.onStartClicked();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourDigits, DigitPressOutsideTheEditorTest,
+    ::testing::Combine(::testing::Values(DigitHandler{"firstPairTens", &ClockWindow::onMinuteTensPressed},
+                                         DigitHandler{"firstPairOnes", &ClockWindow::onMinuteOnesPressed},
+                                         DigitHandler{"secondPairTens", &ClockWindow::onSecondTensPressed},
+                                         DigitHandler{"secondPairOnes", &ClockWindow::onSecondOnesPressed}),
+                       ::testing::Values(Outside::ClockMode, Outside::Running)),
+    [](const auto &row) {
+        return std::string(std::get<0>(row.param).name) +
+               (std::get<1>(row.param) == Outside::ClockMode ? "InClockMode" : "DuringARun");
+    });
+
+TEST_F(TimerTest, TimerModeDuringARunChangesNothing)
+{
+    ClockWindow &f = timerMode();
+    dial(f, 0, 1, 0, 0);
+    pumpWith(10, [&](int pass) {
+        if (pass == 3) {
+            const QString face = Face(f);
+            f.onTimerModeClicked();
+            EXPECT_EQ(Face(f), face);
+            EXPECT_EQ(Length(f), "01:00");
+            EXPECT_TRUE(f.runningIndicator->shown());
+            EXPECT_FALSE(f.clockRefresh->isEnabled());
+            f.onStopClearClicked();
+        }
+    });
+    f.onStartClicked();
+    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
+}
+
+TEST_F(TimerTest, TimerModeTwiceStartsAfresh)
+{
+    fakes.timeOfDay.time = {9, 41, 7};
+    ClockWindow &f = timerMode();
+    EXPECT_EQ(Face(f), "00 00 00");
+    EXPECT_EQ(f.modeCaption->caption(), QString::fromUtf8("計測機"));
+    EXPECT_FALSE(f.amIndicator->shown());
+    EXPECT_FALSE(f.pmIndicator->shown());
+    EXPECT_FALSE(f.clockRefresh->isEnabled());
+    EXPECT_EQ(f.timerModeButton->backColour(), kRed);
+    EXPECT_EQ(f.clockModeButton->foreColour(), kOrange);
+    dial(f, 1, 2, 3, 4);
+    pumpWith(10, [&](int pass) {
+        if (pass == 1)
+            f.onStopClearClicked();
+    });
+    f.onStartClicked();  // stopped: "CLEAR" stays shown
+    f.onTimerModeClicked();
+    EXPECT_EQ(Face(f), "00 00 00");
+    EXPECT_EQ(Length(f), "00:00");
+    EXPECT_TRUE(f.startButton->shown());
+    EXPECT_TRUE(f.stopClearButton->shown());
+    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
+}
+
+TEST_F(TimerTest, ClockModeShowsTheTimeAtOnceAndKeepsTheLength)
+{
+    fakes.timeOfDay.time = {15, 4, 33};
+    ClockWindow &f = timerMode();
+    dial(f, 2, 0, 3, 0);
+    const int narrowCaption = f.modeCaption->width();
+    f.onClockModeClicked();
+    EXPECT_EQ(Face(f), "15 04 33");
+    EXPECT_EQ(Length(f), "20:30");
+    EXPECT_GT(f.modeCaption->width(), narrowCaption);
+    EXPECT_EQ(f.modeCaption->caption(), QString::fromUtf8("現在時刻"));
+    EXPECT_FALSE(f.pmIndicator->shown());  // back only with the next clock tick
+    EXPECT_TRUE(f.clockRefresh->isEnabled());
+    EXPECT_FALSE(f.startButton->shown());
+    EXPECT_FALSE(f.stopClearButton->shown());
+    EXPECT_FALSE(f.runningIndicator->shown());
+    f.onClockRefresh();
+    EXPECT_TRUE(f.pmIndicator->shown());
+    EXPECT_EQ(f.clockModeButton->backColour(), kRed);
+    EXPECT_EQ(f.timerModeButton->backColour(), kBlack);
+}
+
+TEST_F(TimerTest, CountUpRunsPastTheHour)
+{
+    ClockWindow &f = timerMode();
+    pumpWith(0, [&](int pass) {
+        const int64_t at[] = {10, 3599990, 3600000, 3660000 + 5, 45123};
+        if (pass < 5)
+            fakes.tickCounter.tick = f.runOrigin + at[pass];
+        else
+            f.onStopClearClicked();
+    });
+    f.onStartClicked();
+    ASSERT_GE(faces.size(), 6u);
+    EXPECT_EQ(faces[0], "00 00 00");
+    EXPECT_EQ(faces[1], "00 00 01");
+    EXPECT_EQ(faces[2], "59 59 99");
+    EXPECT_EQ(faces[3], "00 00 00");
+    EXPECT_EQ(faces[4], "01 00 00");
+    EXPECT_EQ(faces[5], "00 45 12");
+    EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"start.wav", Repeat::Once, Wait::No}}));
+}
+
+struct FullLength {
+    std::array<int, 4> digits;
+    const char *first;  // the face of the first pass
+};
+
+class CountdownStartTest : public TimerTest, public ::testing::WithParamInterface<FullLength> {};
+
+TEST_P(CountdownStartTest, StartsFromItsFullLength)
+{
+    const auto &[digits, first] = GetParam();
+    ClockWindow &f = ClockWindow::instance();
+    f.onTimerModeClicked();
+    dial(f, digits[0], digits[1], digits[2], digits[3]);
+    fakes.eventPump.onPump = [&](int pass) {
+        faces.push_back(Face(f));
+        if (pass == 0)
+            fakes.tickCounter.tick += 1500;
+        else
+            f.onStopClearClicked();
+    };
+    f.onStartClicked();
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0], first);
+    EXPECT_NE(faces[1], first);
+    EXPECT_EQ(Face(f), faces[1]);  // stopped: the face keeps the last pass
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CountdownStartTest,
+                         ::testing::Values(FullLength{{0, 0, 4, 5}, "00 45 00"},
+                                           FullLength{{5, 9, 5, 9}, "59 59 00"},
+                                           FullLength{{0, 1, 0, 0}, "01 00 00"}),
+                         [](const auto &row) {
+                             std::string name = "Length";
+                             for (const int digit : row.param.digits)
+                                 name += char('0' + digit);
+                             return name;
+                         });
+
+// The pump sleeps until the moment the run asks for, as the real one does; each reading must be
+// drawn once, none skipped (".00" included), within 2 ms of the moment it became the time to
+// show, and a countdown's alarm pass must come within 2 ms of the end tick.
+struct PacedRun {
+    const char *name;
+    int lengthSeconds;  // 0 counts up
+    int64_t startTick;
+};
+
+class PacedRunTest : public TimerTest, public ::testing::WithParamInterface<PacedRun> {};
+
+namespace {
+// Hundredths on a timer face "MM SS hh", or -1.
+int FaceHundredths(const QString &face)
+{
+    const QStringList parts = face.split(' ');
+    bool ok[3] = {};
+    const int m = parts.value(0).toInt(&ok[0]), s = parts.value(1).toInt(&ok[1]),
+              h = parts.value(2).toInt(&ok[2]);
+    return ok[0] && ok[1] && ok[2] ? (m * 60 + s) * 100 + h : -1;
+}
+
+// When a reading is the one to show, to the millisecond, from how a face reads a time: counting
+// up, the hundredths round to the nearest and the seconds start on the whole second; counting
+// down, the whole second shows until the next is under way, and 99 as soon as a second begins.
+int64_t DueMs(int reading, bool countUp)
+{
+    const int64_t second = reading / 100 * 1000;
+    return countUp ? std::max<int64_t>(10 * reading - 5, second)
+                   : std::min<int64_t>(10 * reading + 5, second + 999);
+}
+}  // namespace
+
+TEST_P(PacedRunTest, EachReadingIsDrawnOnceAndOnTime)
+{
+    const PacedRun c = GetParam();
+    const bool countUp = c.lengthSeconds == 0;
+    ClockWindow &f = timerMode();
+    dial(f, 0, 0, 0, c.lengthSeconds);
+    fakes.tickCounter.tick = c.startTick;
+    fakes.eventPump.followWakes = true;
+    std::vector<std::pair<int64_t, QString>> passes;  // tick and face as each pump saw them
+    fakes.eventPump.onPump = [&](int) {
+        passes.emplace_back(fakes.tickCounter.tick, Face(f));
+        if (countUp && fakes.tickCounter.tick - f.runOrigin >= 1030)
+            f.onStopClearClicked();
+    };
+    f.onStartClicked();
+    ASSERT_FALSE(passes.empty());
+
+    // A countdown's last pass is the one that runs out; it draws no new reading.
+    size_t drawing = passes.size();
+    if (!countUp) {
+        const int64_t runOut = passes.back().first;
+        EXPECT_GE(runOut - f.runOrigin, 1) << "the alarm came before the end";
+        EXPECT_LE(runOut - f.runOrigin, 2) << "the alarm came late";
+        EXPECT_EQ(passes.back().second, "00 00 00");
+        EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"end.wav", Repeat::Loop, Wait::No}));
+        --drawing;
+    }
+    const int first = countUp ? 0 : c.lengthSeconds * 100;
+    const int last = countUp ? FaceHundredths(passes[drawing - 1].second) : 0;
+    ASSERT_EQ(int(drawing), std::abs(last - first) + 1) << "readings skipped or drawn twice";
+    const int64_t base = countUp ? f.runOrigin : c.startTick + c.lengthSeconds * 1000;
+    for (size_t i = 0; i < drawing; ++i) {
+        const auto &[tick, face] = passes[i];
+        const int reading = countUp ? first + int(i) : first - int(i);
+        ASSERT_EQ(FaceHundredths(face), reading) << "pass " << i << " at tick " << tick;
+        const int64_t t = countUp ? tick - base : base - tick;
+        // The first reading is due at the start, whatever it rounds from.
+        const int64_t late = countUp ? t - DueMs(reading, true)
+                                     : std::min<int64_t>(DueMs(reading, false), c.lengthSeconds * 1000) - t;
+        EXPECT_LE(late, 2) << face.toStdString() << " drawn " << late << " ms after it was due";
+    }
+    if (countUp) {
+        EXPECT_GE(last, 102) << "the run did not cross a second";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PacedRunTest,
+                         ::testing::Values(PacedRun{"CountUpFromAWholeTick", 0, 1000000},
+                                           PacedRun{"CountUpFromTickEndingIn3", 0, 1000003},
+                                           PacedRun{"CountUpFromTickEndingIn7", 0, 1000007},
+                                           PacedRun{"CountUpFromTickEndingIn999", 0, 1000999},
+                                           PacedRun{"CountdownFromAWholeTick", 2, 1000000},
+                                           PacedRun{"CountdownFromTickEndingIn5", 2, 1000005},
+                                           PacedRun{"CountdownFromTickEndingIn8", 1, 2000008},
+                                           PacedRun{"CountdownFromTickEndingIn996", 1, 2000996}),
+                         [](const ::testing::TestParamInfo<PacedRun> &row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
+{
+    ClockWindow &f = timerMode();
+    dial(f, 0, 0, 0, 2);
+    pumpWith(10, nullptr);
+    f.onStartClicked();  // returns by itself
+    EXPECT_EQ(Face(f), "00 00 00");
+    ASSERT_EQ(faces.size(), 202u);  // 2.00 s down to 0.00 s, then the pass that runs out
+    EXPECT_EQ(faces[0], "00 02 00");
+    EXPECT_EQ(faces[200], "00 00 00");
+    EXPECT_FALSE(f.running);
+    EXPECT_EQ(Length(f), "00:00");
+    EXPECT_TRUE(f.startButton->shown());
+    EXPECT_FALSE(f.stopClearButton->shown());
+    EXPECT_FALSE(f.clockModeButton->shown());
+    EXPECT_TRUE(f.runningIndicator->shown());
+    EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"start.wav", Repeat::Once, Wait::No},
+                                                               {"end.wav", Repeat::Loop, Wait::No}}));
+
+    // START in the alarm state ends the alarm with the start sound and counts up.
+    faces.clear();
+    pumpWith(250, [&](int pass) {
+        if (pass == 4)
+            f.onStopClearClicked();
+    });
+    f.onStartClicked();
+    EXPECT_EQ(faces[4], "00 01 00");
+    EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"start.wav", Repeat::Once, Wait::No}));
+}
+
+TEST_F(TimerTest, StartInClockModeCountsUpWithTheClockTicking)
+{
+    ClockWindow &f = form();
+    f.onKeyPressed();  // a key shows START in clock mode too
+    ASSERT_TRUE(f.startButton->shown());
+    EXPECT_TRUE(fakes.sound.calls.empty());
+    EXPECT_EQ(f.dialledMinutes[0], 0);
+    pumpWith(120, [&](int pass) {
+        if (pass == 2)
+            f.onStopClearClicked();
+    });
+    f.onStartClicked();
+    EXPECT_EQ(faces[2], "00 00 24");
+    EXPECT_TRUE(f.clockRefresh->isEnabled());
+}
+
+struct StopCase {
+    const char *name;
+    bool countdown;
+    const char *stopped;  // the face once stopped
+};
+
+class StopThenClearTest : public TimerTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopThenClearTest, StopsThenClears)
+{
+    const StopCase &c = GetParam();
+    ClockWindow &f = ClockWindow::instance();
+    f.onTimerModeClicked();
+    if (c.countdown)
+        dial(f, 0, 5, 0, 0);
+    fakes.eventPump.onPump = [&](int pass) {
+        fakes.tickCounter.tick += 1230;
+        if (pass == 1)
+            f.onStopClearClicked();
+    };
+    f.onStartClicked();
+    const QString stopped = Face(f);
+    EXPECT_EQ(stopped, c.stopped);
+    EXPECT_FALSE(f.running);
+    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
+    EXPECT_TRUE(f.stopClearButton->shown());
+    EXPECT_FALSE(f.startButton->shown());
+    EXPECT_TRUE(f.clockModeButton->shown());
+    EXPECT_FALSE(f.runningIndicator->shown());
+
+    f.onPointerMoved(AtTwips(10, 10));  // nothing to acknowledge, nothing visible changes
+    EXPECT_EQ(Face(f), stopped);
+    EXPECT_EQ(fakes.sound.calls.size(), 1u);
+
+    f.onStopClearClicked();
+    EXPECT_EQ(Face(f), "00 00 00");
+    EXPECT_EQ(Length(f), "00:00");
+    EXPECT_TRUE(f.startButton->shown());
+    EXPECT_FALSE(f.stopClearButton->shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StopThenClearTest,
+                         ::testing::Values(StopCase{"CountUp", false, "00 01 23"},
+                                           StopCase{"Countdown", true, "04 58 77"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(TimerTest, TheRunAfterStopAndClearReadsStopAndStops)
+{
+    ClockWindow &f = timerMode();
+    pumpWith(10, [&](int pass) {
+        if (pass == 1)
+            f.onStopClearClicked();
+    });
+    f.onStartClicked();
+    f.onStopClearClicked();  // CLEAR
+    ASSERT_TRUE(f.startButton->shown());
+    faces.clear();
+    pumpWith(10, [&](int pass) {
+        if (pass == 1) {
+            EXPECT_EQ(f.stopClearButton->caption(), "STOP");
+            clickLabel(f.stopClearButton);
+        }
+        if (pass == 3 && f.running) {
+            ADD_FAILURE() << "the run went on after a click on STOP";
+            f.running = false;
+        }
+    });
+    clickLabel(f.startButton);
+    EXPECT_EQ(faces.size(), 2u);
+    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
+    EXPECT_EQ(Face(f), "00 00 01");  // stopped: the face keeps the last pass
+}
+
+// A label clicks only when the button comes up over it: pressed on it, moved off, released there.
+struct ReleaseOffCase {
+    const char *name;
+    Label *ClockWindow::*label;
+};
+
+void PrintTo(const ReleaseOffCase &c, std::ostream *os) { *os << c.name; }
+
+class ReleaseOffALabelTest : public TimerTest, public ::testing::WithParamInterface<ReleaseOffCase> {
+protected:
+    void pressThenReleaseAbove(Label *label)
+    {
+        QWindow *window = form().windowHandle();
+        const QPoint on = label->geometry().topLeft() + QPoint(3, label->height() / 2);
+        const QPoint off = label->geometry().topLeft() + QPoint(3, -4);  // the background above it
+        QTest::mousePress(window, Qt::LeftButton, {}, on);
+        QTest::mouseMove(window, off);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, off);
+    }
+};
+
+TEST_P(ReleaseOffALabelTest, DoesNotClick)
+{
+    ClockWindow &f = timerMode();
+    Label *label = f.*GetParam().label;
+    pumpWith(10, [&](int pass) {
+        if (pass == 1) {
+            pressThenReleaseAbove(label);
+            EXPECT_TRUE(f.running);
+            EXPECT_EQ(f.stopClearButton->caption(), "STOP");
+            EXPECT_EQ(f.exitButton->backColour(), kBlack);
+            EXPECT_EQ(fakes.programEnd.ends, 0);
+        }
+        if (pass == 2)
+            clickLabel(f.stopClearButton);  // pressed and released on it, STOP does click
+    });
+    clickLabel(f.startButton);
+    EXPECT_FALSE(f.running);
+    EXPECT_EQ(faces.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, ReleaseOffALabelTest,
+                         ::testing::Values(ReleaseOffCase{"Exit", &ClockWindow::exitButton},
+                                           ReleaseOffCase{"Stop", &ClockWindow::stopClearButton}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
+{
+    ClockWindow &f = timerMode();
+    pumpWith(330, [&](int pass) {
+        if (pass == 3)
+            doubleClickLabel(f.stopClearButton);
+    });
+    clickLabel(f.startButton);
+    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
+    EXPECT_EQ(Face(f), "00 00 99");
+    EXPECT_FALSE(f.startButton->shown());
+}
+
+TEST_F(TimerTest, StopKeyStartRunsTheSameCountdownAgain)
+{
+    ClockWindow &f = timerMode();
+    dial(f, 0, 0, 3, 0);
+    pumpWith(2000, [&](int pass) {
+        if (pass == 2)
+            f.onStopClearClicked();
+    });
+    f.onStartClicked();
+    f.onKeyPressed();
+    EXPECT_TRUE(f.startButton->shown());
+    EXPECT_FALSE(f.stopClearButton->shown());
+    EXPECT_EQ(fakes.sound.calls.size(), 1u);  // no alarm to acknowledge
+    faces.clear();
+    pumpWith(10, [&](int) { f.onStopClearClicked(); });
+    f.onStartClicked();
+    EXPECT_EQ(faces[0], "00 30 00");
+}
+
+TEST_F(TimerTest, KeysAndMovesDuringARunChangeNothing)
+{
+    ClockWindow &f = timerMode();
+    dial(f, 0, 1, 0, 0);
+    pumpWith(10, [&](int pass) {
+        if (pass == 2) {
+            f.onKeyPressed();
+            f.onPointerMoved(AtTwips(5, 5));
+            EXPECT_TRUE(f.runningIndicator->shown());
+            EXPECT_TRUE(f.stopClearButton->shown());
+            EXPECT_FALSE(f.startButton->shown());
+            EXPECT_FALSE(f.clockModeButton->shown());
+            EXPECT_TRUE(f.running);
+        }
+        if (pass == 4)
+            f.onStopClearClicked();
+    });
+    f.onStartClicked();
+    EXPECT_EQ(fakes.sound.calls.size(), 1u);
+    EXPECT_EQ(faces.size(), 5u);
+}
+
+class AlarmTest : public TimerTest {
+protected:
+    ClockWindow &alarm(bool inTimerMode)
+    {
+        ClockWindow &f = form();
+        if (inTimerMode) {
+            f.onTimerModeClicked();
+        } else {
+            f.onKeyPressed();
+            f.dialledSeconds[1] = 1;  // a length left from an earlier visit to timer mode
+        }
+        if (inTimerMode)
+            dial(f, 0, 0, 0, 1);
+        pumpWith(400, nullptr);
+        f.onStartClicked();
+        EXPECT_TRUE(f.runningIndicator->shown());
+        fakes.sound.calls.clear();
+        return f;
+    }
+};
+
+TEST_F(AlarmTest, MouseMoveInTimerModeAcknowledgesOnce)
+{
+    ClockWindow &f = alarm(true);
+    f.onPointerMoved(AtTwips(20, 20));
+    EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::UntilEnd}}));
+    EXPECT_FALSE(f.runningIndicator->shown());
+    EXPECT_TRUE(f.clockModeButton->shown());
+    EXPECT_TRUE(f.startButton->shown());
+    f.onPointerMoved(AtTwips(21, 20));
+    f.onKeyPressed();
+    EXPECT_EQ(fakes.sound.calls.size(), 1u);
+}
+
+TEST_F(AlarmTest, InClockModeOnlyAKeyAcknowledges)
+{
+    ClockWindow &f = alarm(false);
+    f.onPointerMoved(AtTwips(20, 20));
+    EXPECT_TRUE(fakes.sound.calls.empty());
+    EXPECT_TRUE(f.runningIndicator->shown());
+    f.onKeyPressed();
+    EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::UntilEnd}}));
+    EXPECT_FALSE(f.runningIndicator->shown());
+    EXPECT_TRUE(f.clockModeButton->shown());
+    EXPECT_TRUE(f.startButton->shown());
+    EXPECT_FALSE(f.stopClearButton->shown());
+}
+
+// A mode label clicked in the alarm state ends the alarm as a key does, with one last play of
+// end.wav that does not hold the window, so the new mode shows at once.
+struct ModeLabelCase {
+    const char *name;
+    void (ClockWindow::*click)();
+    bool timerModeAfter;
+};
+
+void PrintTo(const ModeLabelCase &c, std::ostream *os) { *os << c.name; }
+
+class ModeLabelInTheAlarmTest : public AlarmTest, public ::testing::WithParamInterface<ModeLabelCase> {};
+
+TEST_P(ModeLabelInTheAlarmTest, EndsTheAlarmWithOneLastPlay)
+{
+    ClockWindow &f = alarm(true);
+    (f.*GetParam().click)();
+    EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::No}}));
+    EXPECT_FALSE(f.runningIndicator->shown());
+    EXPECT_TRUE(f.clockModeButton->shown());
+    EXPECT_EQ(f.timerMode, GetParam().timerModeAfter);
+    f.onKeyPressed();
+    f.onPointerMoved(AtTwips(20, 20));
+    EXPECT_EQ(fakes.sound.calls.size(), 1u) << "the alarm was not over";
+}
+
+// "CL" is hidden in the alarm state; should it ever be reached there, it ends the alarm alike.
+INSTANTIATE_TEST_SUITE_P(Labels, ModeLabelInTheAlarmTest,
+                         ::testing::Values(ModeLabelCase{"TM", &ClockWindow::onTimerModeClicked, true},
+                                           ModeLabelCase{"CL", &ClockWindow::onClockModeClicked, false}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(TimerTest, ExitDuringARunEnds)
+{
+    ClockWindow &f = timerMode();
+    pumpWith(10, [&](int pass) {
+        if (pass == 1)
+            clickLabel(f.exitButton);
+        if (pass == 2)
+            f.onStopClearClicked();  // the fake end only records, so stop the run by hand
+    });
+    f.onStartClicked();
+    EXPECT_EQ(fakes.programEnd.ends, 1);
+}

@@ -1,0 +1,259 @@
+#include "ui/accessibility.h"
+
+#include "ui/clock_window.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int kLookEveryMs = 200;
+constexpr int kAnnounceAtMostEveryMs = 1000;
+
+QRect OnScreen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The face is no widget of its own but six digit slots and their colons: an interface without an object.
+class FaceAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
+public:
+    explicit FaceAccessible(ClockWindow *window) : form(window) {}
+
+    bool isValid() const override { return form; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return form ? form->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(form); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!form)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+        case QAccessible::Value: return FaceReading(*form);
+        case QAccessible::Description: return FaceDescription(*form);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        if (!form)
+            return {};
+        return OnScreen(form->firstPairTens) | OnScreen(form->thirdPairOnes);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !form || !form->isVisible();
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this) : nullptr;
+    }
+
+    // A text that cannot be selected or edited; its caret stays at the start.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return text(QAccessible::Value).mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(text(QAccessible::Value).size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
+private:
+    QPointer<ClockWindow> form;
+};
+
+// A label that does something when clicked is a button whose press clicks it; the mode caption,
+// which does nothing, is a text.
+class LabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(Label *label) : QAccessibleWidget(label) {}
+
+    QAccessible::Role role() const override
+    {
+        return label()->clickable() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? label()->caption() : QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return label()->clickable() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    // Queued, as a mouse click is: START runs the whole count inside its handler, which must not
+    // run inside the caller's request.
+    void doAction(const QString &actionName) override
+    {
+        Label *l = label();
+        if (actionName != pressAction() || !l->clickable() || !l->isVisible())
+            return;
+        QMetaObject::invokeMethod(
+            l, [l] { emit l->clicked(); }, Qt::QueuedConnection);
+    }
+
+private:
+    Label *label() const { return static_cast<Label *>(widget()); }
+};
+
+// The window's children are what a reader meets, in reading order: the mode caption, the face, the
+// labels of the bottom row, then EXIT and Always Top. The digit slots and pictures are the face's.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(ClockWindow *form) : QAccessibleWidget(form, QAccessible::Window)
+    {
+        face = new FaceAccessible(form);
+        faceId = QAccessible::registerAccessibleInterface(face);
+    }
+    ~WindowAccessible() override { QAccessible::deleteAccessibleInterface(faceId); }
+
+    FaceAccessible *Face() const { return face; }
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override { return children().value(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(children().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (QAccessibleInterface *child : children())
+            if (!child->state().invisible && child->rect().contains(x, y))
+                return child;
+        return nullptr;
+    }
+
+private:
+    QList<QAccessibleInterface *> children() const
+    {
+        const ClockWindow *f = static_cast<const ClockWindow *>(widget());
+        QList<QAccessibleInterface *> list{QAccessible::queryAccessibleInterface(f->modeCaption), face};
+        for (Label *label : {f->clockModeButton, f->timerModeButton, f->startButton, f->stopClearButton,
+                             f->exitButton, f->topmostSwitch})
+            list.append(QAccessible::queryAccessibleInterface(label));
+        return list;
+    }
+
+    FaceAccessible *face;
+    QAccessible::Id faceId;
+};
+
+QAccessibleInterface *Factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ClockWindow"))
+        return new WindowAccessible(static_cast<ClockWindow *>(object));
+    if (className == QLatin1String("Label"))
+        return new LabelAccessible(static_cast<Label *>(object));
+    return nullptr;
+}
+
+// While an assistive technology listens, looks at the face a few times a second and tells of a
+// change at most once a second; the newest reading goes out when the second is over. The face
+// changes a hundred times a second in a run: no listener wants to hear each one.
+class FaceAnnouncer final : public QObject, public QAccessible::ActivationObserver {
+public:
+    explicit FaceAnnouncer(ClockWindow &window) : QObject(&window), form(window)
+    {
+        look.setInterval(kLookEveryMs);
+        connect(&look, &QTimer::timeout, this, &FaceAnnouncer::Look);
+        quiet.setSingleShot(true);
+        quiet.setInterval(kAnnounceAtMostEveryMs);
+        QAccessible::installActivationObserver(this);
+        accessibilityActiveChanged(QAccessible::isActive());
+    }
+    ~FaceAnnouncer() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active) {
+            look.stop();
+            return;
+        }
+        said = FaceReading(form);  // a listener that arrives reads the face itself
+        saidDescription = FaceDescription(form);
+        look.start();
+    }
+
+private:
+    void Look()
+    {
+        if (quiet.isActive())
+            return;
+        const QString reading = FaceReading(form);
+        const QString description = FaceDescription(form);
+        if (reading == said && description == saidDescription)
+            return;
+        auto *window = dynamic_cast<WindowAccessible *>(QAccessible::queryAccessibleInterface(&form));
+        if (!window)
+            return;
+        FaceAccessible *face = window->Face();
+        if (reading != said) {
+            QAccessibleTextUpdateEvent text(face, 0, said, reading);
+            QAccessible::updateAccessibility(&text);
+            QAccessibleEvent name(face, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&name);
+        }
+        if (description != saidDescription) {
+            QAccessibleEvent changed(face, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        said = reading;
+        saidDescription = description;
+        quiet.start();
+    }
+
+    ClockWindow &form;
+    QTimer look;
+    QTimer quiet;
+    QString said;
+    QString saidDescription;
+};
+
+}  // namespace
+
+void InstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void AnnounceFaceChanges(ClockWindow &form) { new FaceAnnouncer(form); }
+
+void CaptionChanged(Label *label)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}

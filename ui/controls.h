@@ -1,0 +1,148 @@
+#pragma once
+// The window's controls: small widgets whose properties read like the window's design.
+// Every visible control keeps the mouse events inside it, so the window sees only its background.
+#include <QHash>
+#include <QImage>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class WallClockTimer;
+}
+
+class Control : public QWidget {
+    Q_OBJECT
+public:
+    Control(QWidget *parent, QPoint place);
+    bool shown() const { return !isHidden(); }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent *e) override { e->accept(); }
+};
+
+// One line of text on an opaque box that fits the caption and keeps its left and top edge.
+class Label : public Control {
+    Q_OBJECT
+public:
+    enum class Alignment { Left, Centre, Right };
+    Label(QWidget *parent, QPoint place, const QFont &font, int height, Alignment alignment,
+          const QString &caption, QRgb backColour, QRgb foreColour);
+
+    QString caption() const { return captionText; }
+    void setCaption(const QString &text);
+    QRgb backColour() const { return back; }
+    void setBackColour(QRgb colour);
+    QRgb foreColour() const { return fore; }
+    void setForeColour(QRgb colour);
+    void repaintNow();
+    bool clickable() const { return isSignalConnected(QMetaMethod::fromSignal(&Label::clicked)); }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void fitToCaption();
+
+    QString captionText;
+    QRgb back;
+    QRgb fore;
+    Alignment alignment;
+    bool leftPressed = false;
+};
+
+// A control that shows a picture. A new picture is on the screen at once: where the window is
+// exposed its pixels go straight onto the window, at a fraction of the cost of a repaint; otherwise
+// the control repaints the usual way. Before the toolkit next repaints or exposes the window, every
+// control drawn straight is repainted too, so that the toolkit's copy of the window stays right.
+class PictureControl : public Control {
+    Q_OBJECT
+public:
+    using Control::Control;
+
+protected:
+    void showPicture();
+    // The picture at the control's own size, as the control paints it.
+    virtual const QImage &shownPicture() = 0;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    friend class StraightDrawing;
+    bool putOnWindow();
+    const QImage &devicePixels(qreal scale);
+
+    bool drawnStraight = false;    // on the window, but not yet in the toolkit's copy of it
+    QHash<qint64, QImage> device;  // shown pictures at the screen's scale, by picture
+    qreal deviceScale = 0;
+};
+
+// Shows one picture at its own size; the box takes the picture's size.
+class PictureBox : public PictureControl {
+    Q_OBJECT
+public:
+    PictureBox(QWidget *parent, QPoint place, const QImage &picture);
+    QImage shownImage() const { return picture; }
+    void setPicture(const QImage &image);
+
+signals:
+    // Also for the second press of a double click: every press counts.
+    void pressed(Qt::MouseButton button);
+
+protected:
+    const QImage &shownPicture() override { return picture; }
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override { mousePressEvent(e); }
+
+private:
+    QImage picture;
+};
+
+// Stretches its picture to its own fixed size.
+class ImageBox : public PictureControl {
+    Q_OBJECT
+public:
+    ImageBox(QWidget *parent, QRect box, const QImage &picture);
+    QImage shownImage() const { return picture; }
+    void setPicture(const QImage &image);
+
+protected:
+    const QImage &shownPicture() override;
+
+private:
+    QImage picture;
+    // Pictures at the box's logical size, made once per picture: a screen scale then only repeats pixels.
+    QHash<qint64, QImage> stretched;
+};
+
+// The clock's timer: ticks once just after each change of the wall clock's second, so that the
+// face shows a new second within a millisecond or so, and sleeps in between. The first tick after
+// enabling comes at once. It waits on the wall clock itself, so a clock that is set or a resume
+// from suspend ticks at once too.
+class SecondTimer : public QObject {
+    Q_OBJECT
+public:
+    SecondTimer(QObject *parent, bool startEnabled);
+    ~SecondTimer() override;
+    bool isEnabled() const { return enabled; }
+    void setEnabled(bool on);
+
+signals:
+    void tick();
+
+private:
+    void armForNextSecond();
+    void fire();
+
+    std::unique_ptr<platform::WallClockTimer> timer;
+    bool enabled = false;
+};

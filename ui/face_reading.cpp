@@ -1,0 +1,48 @@
+#include "ui/accessibility.h"
+
+#include "ui/clock_window.h"
+#include "ui/digit_glyphs.h"
+
+#include <QStringList>
+
+namespace {
+
+// The digit a slot shows, told by the glyph it was given.
+QChar DigitShown(const QImage &picture)
+{
+    for (int n = 0; n < 10; ++n)
+        if (Glyph(n).cacheKey() == picture.cacheKey())
+            return QChar('0' + n);
+    return '?';
+}
+
+template <typename Slot> QString PairShown(const Slot *tens, const Slot *ones)
+{
+    return QString(DigitShown(tens->shownImage())) + DigitShown(ones->shownImage());
+}
+
+}  // namespace
+
+QString FaceReading(const ClockWindow &f)
+{
+    const QString first = PairShown(f.firstPairTens, f.firstPairOnes);
+    const QString second = PairShown(f.secondPairTens, f.secondPairOnes);
+    const QString third = PairShown(f.thirdPairTens, f.thirdPairOnes);
+    if (!f.timerMode && !f.running)
+        return first + ':' + second + ':' + third;
+    if (f.running || third == QLatin1String("00"))
+        return first + ':' + second;
+    return first + ':' + second + '.' + third;
+}
+
+QString FaceDescription(const ClockWindow &f)
+{
+    QStringList meanings;
+    if (f.amIndicator->shown())
+        meanings << "AM";
+    if (f.pmIndicator->shown())
+        meanings << "PM";
+    if (f.runningIndicator->shown())
+        meanings << (f.running ? "timer running" : "countdown finished, alarm ringing");
+    return meanings.join(", ");
+}
