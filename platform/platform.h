@@ -60,15 +60,20 @@ public:
     virtual int64_t now() = 0;
 };
 
-// Delivers all pending events, then returns. The real one first sleeps until an event arrives or
-// the tick counter reaches the moment asked for, so a run loop built on it neither spins nor wakes
-// when there is nothing new to draw.
-class EventPump {
+// A one-shot timer on the tick counter, for the moments a run's face changes. Its handler runs
+// from the event loop, at or just after the tick asked for; nothing runs in between.
+class TickTimer {
 public:
-    virtual ~EventPump() = default;
-    virtual void processEvents() = 0;
-    // The next processEvents sleeps at most until the tick counter reads `tick`. Without it, a hundredth.
-    virtual void wakeAt(int64_t tick) = 0;
+    virtual ~TickTimer() = default;
+    // Replaces any earlier moment; a moment already past fires at once.
+    virtual void fireAt(int64_t tick) = 0;
+    virtual void cancel() = 0;
+};
+
+class TickTimers {
+public:
+    virtual ~TickTimers() = default;
+    virtual std::unique_ptr<TickTimer> make(std::function<void()> onFire) = 0;
 };
 
 enum class Repeat { Once, Loop };
@@ -171,7 +176,7 @@ public:
     X(TimeOfDay, timeOfDay)                                                                                  \
     X(WallClockTimers, wallClockTimers)                                                                      \
     X(TickCounter, tickCounter)                                                                              \
-    X(EventPump, eventPump)                                                                                  \
+    X(TickTimers, tickTimers)                                                                                \
     X(Sound, sound)                                                                                          \
     X(ini::Profile, profile)                                                                                 \
     X(TopmostBand, topmostBand)                                                                              \

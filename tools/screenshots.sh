@@ -63,7 +63,7 @@ shoot clock-mode.png
 
 click 48 77              # TM
 sleep 0.3
-for _ in 1 2 3 4 5; do   # 05:00 on the minutes' ones digit (Picture2), one step per press
+for _ in 1 2 3 4 5; do   # 05:00 on the minutes' ones digit (firstPairOnes), one step per press
   click 52 47
   sleep 0.15
 done

@@ -5,25 +5,11 @@
 
 #include <QPointer>
 
-namespace {
-
-// The countdown's length as set at START: nothing changes the preset during a run, and the
-// run-out zeroes it only after the notification has taken this.
-QString LengthText(const ClockWindow &f)
-{
-    return QString("%1%2:%3%4")
-        .arg(f.dialledMinutes[0])
-        .arg(f.dialledMinutes[1])
-        .arg(f.dialledSeconds[0])
-        .arg(f.dialledSeconds[1]);
-}
-
-}  // namespace
-
-void ClockWindow::notifyAlarm()
+// `length` is the countdown's as set at START.
+void ClockWindow::notifyAlarm(const QString &length)
 {
     const QPointer<ClockWindow> self(this);
-    platform::notifier().alarmStarted(LengthText(*this), assets::IconPicture(), [self] {
+    platform::notifier().alarmStarted(length, assets::IconPicture(), [self] {
         if (self)
             self->onKeyPressed();  // the notification's action acknowledges as a key does
     });

@@ -123,20 +123,27 @@ void ClockWindow::repaintBackground() { update(); }
 
 void ClockWindow::load()
 {
-    resetState();
+    runWake = platform::tickTimers().make([this] { onRunWake(); });
+    showModelOnLabels();
     drawTimeChanges();
 }
 
-void ClockWindow::resetState()
+// The labels and indicators as the model has them; the captions and colours follow from the mode
+// and the run state.
+void ClockWindow::showModelOnLabels()
 {
-    shownHour = 0;
-    shownMinute = 0;
-    shownSecond = 0;
-    backgroundHeld = false;
-    dragAnchored = false;
-    timerMode = false;
-    running = false;
-    clockModeButton->setBackColour(kRed);
+    const bool timer = model.mode() == ClockModel::Mode::Timer;
+    modeCaption->setCaption(QString::fromUtf8(timer ? "計測機" : "現在時刻"));
+    clockModeButton->setBackColour(timer ? kBlack : kRed);
+    clockModeButton->setForeColour(timer ? kOrange : kBlack);
+    timerModeButton->setBackColour(timer ? kRed : kBlack);
+    timerModeButton->setForeColour(timer ? kBlack : kOrange);
+    clockModeButton->setVisible(model.clockModeShown());
+    startButton->setVisible(model.startShown());
+    if (model.stopClearShown())  // a hidden label keeps its last caption
+        stopClearButton->setCaption(model.stopClearReadsStop() ? "STOP" : "CLEAR");
+    stopClearButton->setVisible(model.stopClearShown());
+    runningIndicator->setVisible(model.runningIndicatorShown());
 }
 
 void ClockWindow::unload() { platform::programEnd().end(); }

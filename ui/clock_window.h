@@ -1,10 +1,12 @@
 #pragma once
-// The clock's one window: its nineteen controls, the state its handlers share, and the handlers.
+// The clock's one window, a view of the clock model: its nineteen controls show what the model
+// says, and each handler maps a click, a press or a key to one of the model's operations and a redraw.
+#include "core/clock_model.h"
 #include "platform/platform.h"
 #include "ui/controls.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 
 class ClockWindow : public QWidget {
     Q_OBJECT
@@ -46,24 +48,21 @@ public:
     ImageBox *rightColon;
     Label *exitButton;
 
-    // State shared by the handlers.
+    const ClockModel &state() const { return model; }
+
+    // The time of day the clock face last drew, pair by pair: a refresh redraws only the pairs
+    // whose value differs from it, also over a run's face.
     int shownHour = 0;
     int shownMinute = 0;
     int shownSecond = 0;
+    // The drag by the face's background.
     bool backgroundHeld = false;
     bool dragAnchored = false;
-    bool timerMode = false;
-    bool running = false;
-    QPointF dragAnchor;                   // where in the window the drag took hold
-    int64_t runOrigin = 0;                // 64-bit: the tick counter never wraps
-    std::array<int, 2> dialledMinutes{};  // tens and ones
-    std::array<int, 2> dialledSeconds{};
+    QPointF dragAnchor;  // where in the window the drag took hold
 
-    // Methods.
     void drawRunFace(int minutes, int seconds, int hundredths);
     void drawWholeTime();
     void drawTimeChanges();
-    void resetState();
 
     // Event handlers.
     void onKeyPressed();
@@ -83,10 +82,12 @@ public:
     void onSecondTensPressed(Qt::MouseButton button);
     void onSecondOnesPressed(Qt::MouseButton button);
     void onClockRefresh();
+    // The wake at each change of a run's face, and 1 ms past a countdown's end.
+    void onRunWake();
 
     // Beyond the sound: a desktop notification and a request for the user's attention at run-out,
     // both withdrawn when the alarm ends.
-    void notifyAlarm();
+    void notifyAlarm(const QString &length);
     void withdrawAlarmNotice();
 
 protected:
@@ -105,9 +106,18 @@ private:
     void createControls();
     void connectHandlers();
     QPointF pointerInWindow(const QMouseEvent *e) const;
-    void acknowledgeByMove();            // the alarm half of onPointerMoved
-    void endAlarm(platform::Wait wait);  // the acknowledgement, for a key, a move and a mode label
-    void dragStep(QPointF inWindow);     // the drag half of onPointerMoved
+    void acknowledgeByMove();  // the alarm half of onPointerMoved
+    // What an acknowledgement does besides the labels: the notice goes, and an alarm that rang
+    // plays end.wav once.
+    void finishAcknowledgement(ClockModel::Acknowledged acknowledged, platform::Wait wait);
+    void stepDigit(ClockModel::Digit digit, Qt::MouseButton button);
+    void drawRunAt(int64_t tick);
+    void ringAlarm(const QString &length);
+    void showModelOnLabels();
+    void dragStep(QPointF inWindow);  // the drag half of onPointerMoved
+
+    ClockModel model;
+    std::unique_ptr<platform::TickTimer> runWake;
 
     QPointF ownPlace{7, 7};
     bool attentionDemanded = false;

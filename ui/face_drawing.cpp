@@ -48,7 +48,7 @@ void SetAmPm(ClockWindow &f, int h)
 void ClockWindow::drawWholeTime()
 {
     const platform::ClockReading now = platform::timeOfDay().now();
-    if (!timerMode)
+    if (model.mode() == ClockModel::Mode::Clock)
         SetAmPm(*this, now.hour);
     DrawHourPair(*this, now.hour);
     DrawPair(secondPairTens, secondPairOnes, now.minute, 5);
@@ -61,7 +61,7 @@ void ClockWindow::drawTimeChanges()
 {
     const platform::ClockReading now = platform::timeOfDay().now();
     const int h = now.hour;
-    if (!timerMode)
+    if (model.mode() == ClockModel::Mode::Clock)
         SetAmPm(*this, h);
     if (h != shownHour) {
         shownHour = h;

@@ -28,9 +28,10 @@ QString FaceReading(const ClockWindow &f)
     const QString first = PairShown(f.firstPairTens, f.firstPairOnes);
     const QString second = PairShown(f.secondPairTens, f.secondPairOnes);
     const QString third = PairShown(f.thirdPairTens, f.thirdPairOnes);
-    if (!f.timerMode && !f.running)
+    const ClockModel &model = f.state();
+    if (model.mode() == ClockModel::Mode::Clock && !model.isCounting())
         return first + ':' + second + ':' + third;
-    if (f.running || third == QLatin1String("00"))
+    if (model.isCounting() || third == QLatin1String("00"))
         return first + ':' + second;
     return first + ':' + second + '.' + third;
 }
@@ -42,7 +43,10 @@ QString FaceDescription(const ClockWindow &f)
         meanings << "AM";
     if (f.pmIndicator->shown())
         meanings << "PM";
-    if (f.runningIndicator->shown())
-        meanings << (f.running ? "timer running" : "countdown finished, alarm ringing");
+    const ClockModel &model = f.state();
+    if (model.isCounting())
+        meanings << "timer running";
+    else if (model.run() == ClockModel::Run::Ringing)
+        meanings << "countdown finished, alarm ringing";
     return meanings.join(", ");
 }

@@ -1,46 +1,33 @@
 #include "ui/clock_window.h"
 #include "ui/digit_glyphs.h"
 
-namespace {
-
-// Right steps down, any other button up, wrapping within 0..top.
-int StepDigit(int digit, int top, Qt::MouseButton button)
+// Right steps down, any other button up.
+void ClockWindow::stepDigit(ClockModel::Digit digit, Qt::MouseButton button)
 {
-    if (button == Qt::RightButton)
-        return digit - 1 < 0 ? top : digit - 1;
-    return digit + 1 > top ? 0 : digit + 1;
+    if (!model.stepDigit(digit, button == Qt::RightButton ? ClockModel::Step::Down : ClockModel::Step::Up))
+        return;
+    const ClockModel::Length &length = model.length();
+    switch (digit) {
+    case ClockModel::Digit::MinuteTens: firstPairTens->setPicture(Glyph(length.minuteTens)); break;
+    case ClockModel::Digit::MinuteOnes: firstPairOnes->setPicture(Glyph(length.minuteOnes)); break;
+    case ClockModel::Digit::SecondTens: secondPairTens->setPicture(Glyph(length.secondTens)); break;
+    case ClockModel::Digit::SecondOnes: secondPairOnes->setPicture(Glyph(length.secondOnes)); break;
+    }
 }
-
-}  // namespace
 
 void ClockWindow::onMinuteTensPressed(Qt::MouseButton button)
 {
-    if (running || !timerMode)
-        return;
-    dialledMinutes[0] = StepDigit(dialledMinutes[0], 5, button);
-    firstPairTens->setPicture(Glyph(dialledMinutes[0]));
+    stepDigit(ClockModel::Digit::MinuteTens, button);
 }
-
 void ClockWindow::onMinuteOnesPressed(Qt::MouseButton button)
 {
-    if (running || !timerMode)
-        return;
-    dialledMinutes[1] = StepDigit(dialledMinutes[1], 9, button);
-    firstPairOnes->setPicture(Glyph(dialledMinutes[1]));
+    stepDigit(ClockModel::Digit::MinuteOnes, button);
 }
-
 void ClockWindow::onSecondTensPressed(Qt::MouseButton button)
 {
-    if (running || !timerMode)
-        return;
-    dialledSeconds[0] = StepDigit(dialledSeconds[0], 5, button);
-    secondPairTens->setPicture(Glyph(dialledSeconds[0]));
+    stepDigit(ClockModel::Digit::SecondTens, button);
 }
-
 void ClockWindow::onSecondOnesPressed(Qt::MouseButton button)
 {
-    if (running || !timerMode)
-        return;
-    dialledSeconds[1] = StepDigit(dialledSeconds[1], 9, button);
-    secondPairOnes->setPicture(Glyph(dialledSeconds[1]));
+    stepDigit(ClockModel::Digit::SecondOnes, button);
 }

@@ -1,51 +1,39 @@
-#include "platform/platform.h"
 #include "ui/clock_window.h"
-#include "ui/face_colours.h"
 
 void ClockWindow::onStopClearClicked()
 {
-    if (stopClearButton->caption() == "STOP") {
-        running = false;
-        runningIndicator->setVisible(false);
-        clockModeButton->setVisible(true);
-        stopClearButton->setCaption("CLEAR");
-        return;
+    switch (model.stopOrClear()) {
+    case ClockModel::StopClear::Stopped:
+        runWake->cancel();  // the face keeps its last reading
+        break;
+    case ClockModel::StopClear::Cleared: drawRunFace(0, 0, 0); break;
+    case ClockModel::StopClear::Ignored: return;
     }
-    drawRunFace(0, 0, 0);
-    dialledMinutes[0] = 0;
-    dialledMinutes[1] = 0;
-    dialledSeconds[0] = 0;
-    dialledSeconds[1] = 0;
-    startButton->setBackColour(kBlack);
-    startButton->setVisible(true);
-    stopClearButton->setVisible(false);
+    showModelOnLabels();
 }
 
-// With no run in progress the running indicator is shown exactly in the alarm state: then one last
-// play of end.wav takes the place of the loop. The indicator goes and "CL" comes back in any case.
-void ClockWindow::endAlarm(platform::Wait wait)
+void ClockWindow::finishAcknowledgement(ClockModel::Acknowledged acknowledged, platform::Wait wait)
 {
     withdrawAlarmNotice();
-    if (!running && runningIndicator->shown())
-        platform::sound().play("end.wav", platform::Repeat::Once, wait);
-    runningIndicator->setVisible(false);
-    clockModeButton->setVisible(true);
+    if (acknowledged == ClockModel::Acknowledged::EndingTheAlarm)
+        platform::sound().play("end.wav", platform::Repeat::Once, wait);  // one last play ends the loop
 }
 
+// The sound is played to its end before the window goes on.
 void ClockWindow::onKeyPressed()
 {
-    if (running)
+    const ClockModel::Acknowledged acknowledged = model.acknowledgeByKey();
+    if (acknowledged == ClockModel::Acknowledged::Nothing)
         return;
-    endAlarm(platform::Wait::UntilEnd);
-    startButton->setBackColour(kBlack);
-    startButton->setVisible(true);
-    stopClearButton->setVisible(false);
+    finishAcknowledgement(acknowledged, platform::Wait::UntilEnd);
+    showModelOnLabels();
 }
 
 void ClockWindow::acknowledgeByMove()
 {
-    if (!timerMode || running)
+    const ClockModel::Acknowledged acknowledged = model.acknowledgeByMove();
+    if (acknowledged == ClockModel::Acknowledged::Nothing)
         return;
-    endAlarm(platform::Wait::UntilEnd);
-    startButton->setBackColour(kBlack);
+    finishAcknowledgement(acknowledged, platform::Wait::UntilEnd);
+    showModelOnLabels();
 }

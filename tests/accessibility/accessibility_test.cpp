@@ -131,12 +131,13 @@ void StoppedOnTheSecondPass(AccessibilityTest &t, ClockWindow &f)
 {
     f.onTimerModeClicked();
     t.dial(f, 5, 0, 0);
-    t.fakes.eventPump.onPump = [&](int pass) {
+    t.fakes.tickTimers.onWake = [&](int pass) {
         t.fakes.tickCounter.tick += 1230;
         if (pass == 1)
             f.onStopClearClicked();
     };
     f.onStartClicked();
+    t.fakes.tickTimers.runUntilIdle();
 }
 
 }  // namespace
@@ -172,10 +173,11 @@ INSTANTIATE_TEST_SUITE_P(States, FaceReading,
                                                    [](AccessibilityTest &test, ClockWindow &f) {
                                                        f.onTimerModeClicked();
                                                        test.dial(f, 0, 0, 1);
-                                                       test.fakes.eventPump.onPump = [&](int) {
+                                                       test.fakes.tickTimers.onWake = [&](int) {
                                                            test.fakes.tickCounter.tick += 300;
                                                        };
                                                        f.onStartClicked();
+                                                       test.fakes.tickTimers.runUntilIdle();
                                                    },
                                                    "00:00", "countdown finished, alarm ringing"}),
                          [](const auto &row) { return std::string(row.param.name); });
@@ -186,7 +188,7 @@ TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
     f.onTimerModeClicked();
     dial(f, 1, 0, 0);
     QString reading, description;
-    fakes.eventPump.onPump = [&](int pass) {
+    fakes.tickTimers.onWake = [&](int pass) {
         fakes.tickCounter.tick += 4680;
         if (pass == 1) {  // 00:55.32 on the digits
             reading = face()->text(QAccessible::Name);
@@ -195,6 +197,7 @@ TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
         }
     };
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(reading, "00:55");
     EXPECT_EQ(description, "timer running");
     EXPECT_EQ(face()->text(QAccessible::Name), "00:55.32") << "stopped, the hundredths count";
@@ -205,24 +208,25 @@ TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
     ClockWindow &f = form();
     press("TM");
     QCoreApplication::processEvents();
-    ASSERT_TRUE(f.timerMode);
+    ASSERT_TRUE((f.state().mode() == ClockModel::Mode::Timer));
     dial(f, 0, 3, 0);
 
     bool ranInside = false;
-    fakes.eventPump.onPump = [&](int pass) {
+    fakes.tickTimers.onWake = [&](int pass) {
         fakes.tickCounter.tick += 100;
         if (pass == 2) {
-            ranInside = f.running;
+            ranInside = f.state().isCounting();
             press("STOP");
         }
         QCoreApplication::processEvents();  // where the queued press of STOP arrives
         ASSERT_LT(pass, 20) << "STOP's press did not stop the run";
     };
     press("START");
-    EXPECT_EQ(fakes.eventPump.passes, 0) << "the press ran the click inside the assistive technology's call";
+    EXPECT_EQ(fakes.tickTimers.passes, 0) << "the press ran the click inside the assistive technology's call";
     QCoreApplication::processEvents();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_TRUE(ranInside) << "START's press did not start a run";
-    EXPECT_FALSE(f.running);
+    EXPECT_FALSE(f.state().isCounting());
     EXPECT_EQ(fakes.sound.calls.front(),
               (fake::SoundCall{"start.wav", platform::Repeat::Once, platform::Wait::No}));
     EXPECT_TRUE(named("CLEAR")) << "STOP, now CLEAR, is not named by its new caption";
@@ -232,11 +236,12 @@ TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
 TEST_F(AccessibilityTest, AHiddenOrIdleLabelDoesNothingWhenPressed)
 {
     ClockWindow &f = form();
-    fakes.eventPump.onPump = [&](int) { f.onStopClearClicked(); };  // a run that starts anyway ends at once
-    press("START");                                                 // hidden in clock mode
+    fakes.tickTimers.onWake = [&](int) { f.onStopClearClicked(); };  // a run that starts anyway ends at once
+    press("START");                                                  // hidden in clock mode
     QCoreApplication::processEvents();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_TRUE(fakes.sound.calls.empty()) << "a hidden START started a run";
-    EXPECT_EQ(fakes.eventPump.passes, 0);
+    EXPECT_EQ(fakes.tickTimers.passes, 0);
 
     QAccessibleInterface *caption = window()->child(0);
     ASSERT_TRUE(caption->actionInterface());
@@ -269,12 +274,13 @@ TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
 
     QElapsedTimer watch;
     watch.start();
-    fakes.eventPump.onPump = [&](int) {
+    fakes.tickTimers.onWake = [&](int) {
         fakes.tickCounter.tick += 10;
         QThread::msleep(10);
         QCoreApplication::processEvents();
     };
     f.onStartClicked();  // 2 s of face changes, then the alarm
+    fakes.tickTimers.runUntilIdle();
     QTest::qWait(1500);  // time for the last reading to go out
     const qint64 elapsedMs = watch.elapsed();
     QAccessible::installUpdateHandler(nullptr);

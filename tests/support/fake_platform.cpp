@@ -77,17 +77,48 @@ void WallClockTimer::fire()
     onFire();
 }
 
-void EventPump::processEvents()
+std::unique_ptr<platform::TickTimer> TickTimers::make(std::function<void()> onFire)
 {
-    const int pass = passes++;
-    if (onPump)
-        onPump(pass);
-    if (followWakes && askedWake && *askedWake > ticks->tick)
-        ticks->tick = *askedWake;
-    askedWake.reset();
-    if (passes >= maxPasses) {
-        ADD_FAILURE() << "the run loop was still running after " << passes << " passes of the pump";
-        ClockWindow::instance().running = false;
+    auto timer = std::make_unique<TickTimer>(this, std::move(onFire));
+    timers.push_back(timer.get());
+    return timer;
+}
+
+TickTimer *TickTimers::armed() const
+{
+    for (TickTimer *t : timers)
+        if (t->due)
+            return t;
+    return nullptr;
+}
+
+std::optional<int64_t> TickTimers::askedWake() const
+{
+    const TickTimer *t = armed();
+    return t ? t->due : std::nullopt;
+}
+
+// The script runs after each wake, the last one included, as input arrives while the event loop
+// waits; the run is over once a script leaves no timer armed.
+void TickTimers::runUntilIdle()
+{
+    if (!armed())
+        return;
+    for (;;) {
+        const int pass = passes++;
+        if (onWake)
+            onWake(pass);
+        TickTimer *t = armed();
+        if (!t)
+            return;
+        if (passes >= maxPasses) {
+            ADD_FAILURE() << "the run was still waking after " << passes << " passes";
+            t->cancel();
+            return;
+        }
+        if (followWakes && *t->due > ticks->tick)
+            ticks->tick = *t->due;
+        t->fire();
     }
 }
 
@@ -117,7 +148,7 @@ Platform::Platform()
     s.timeOfDay = &timeOfDay;
     s.wallClockTimers = &wallClockTimers;
     s.tickCounter = &tickCounter;
-    s.eventPump = &eventPump;
+    s.tickTimers = &tickTimers;
     s.sound = &sound;
     s.topmostBand = &topmostBand;
     s.windowSystem = &windowSystem;

@@ -1,7 +1,7 @@
 #pragma once
 // Test doubles for the platform layer: a settable clock with its wall-clock timers, a tick
-// counter, a scripted event pump, a recording sound layer, topmost band, window system and
-// notifier, a fixed program location, an end that only records, and a claim on the settings file
+// counter with its timers and a scripted run of their wakes, a recording sound layer, topmost band, window
+// system and notifier, a fixed program location, an end that only records, and a claim on the settings file
 // that answers as told.
 #include "platform/platform.h"
 
@@ -76,22 +76,50 @@ public:
     int64_t now() override { return tick; }
 };
 
-// Each processEvents() runs the script: typically advance the tick counter and deliver some input. With
-// followWakes, it then moves the tick counter on to the moment the caller asked to wake at, as a
-// real pump would sleep. After maxPasses it fails the test and stops the run, so no test can hang.
-class EventPump final : public platform::EventPump {
+class TickTimer;
+
+// Timers on the fake tick counter, delivered as the event loop would deliver a run's wakes.
+// runUntilIdle() runs the script (typically: advance the tick counter, deliver some input), then
+// fires the armed timer, and again, until a script leaves none armed. With followWakes, the tick
+// counter first moves on to the moment the timer asked for, as a real wait would. After maxPasses
+// it fails the test and stops, so no test can hang.
+class TickTimers final : public platform::TickTimers {
 public:
-    explicit EventPump(TickCounter *tickCounter) : ticks(tickCounter) {}
-    std::function<void(int pass)> onPump;
+    explicit TickTimers(TickCounter *tickCounter) : ticks(tickCounter) {}
+    std::unique_ptr<platform::TickTimer> make(std::function<void()> onFire) override;
+    std::function<void(int pass)> onWake;
     int passes = 0;
     bool followWakes = false;
     int maxPasses = 100000;
-    std::optional<int64_t> askedWake;  // what the caller asked for last
-    void processEvents() override;
-    void wakeAt(int64_t tick) override { askedWake = tick; }
+    void runUntilIdle();
+    // The moment the armed timer asked for, if one is armed.
+    std::optional<int64_t> askedWake() const;
 
 private:
+    friend class TickTimer;
+    TickTimer *armed() const;
     TickCounter *ticks;
+    std::vector<TickTimer *> timers;
+};
+
+class TickTimer final : public platform::TickTimer {
+public:
+    TickTimer(TickTimers *timers, std::function<void()> handler) : owner(timers), onFire(std::move(handler))
+    {
+    }
+    ~TickTimer() override { std::erase(owner->timers, this); }
+    void fireAt(int64_t tick) override { due = tick; }
+    void cancel() override { due.reset(); }
+    std::optional<int64_t> due;
+    void fire()
+    {
+        due.reset();
+        onFire();
+    }
+
+private:
+    TickTimers *owner;
+    std::function<void()> onFire;
 };
 
 struct SoundCall {
@@ -200,7 +228,7 @@ struct Platform {
     TimeOfDay timeOfDay;
     WallClockTimers wallClockTimers{&timeOfDay};
     TickCounter tickCounter;
-    EventPump eventPump{&tickCounter};
+    TickTimers tickTimers{&tickCounter};
     Sound sound;
     TopmostBand topmostBand;
     WindowSystem windowSystem;

@@ -36,8 +36,8 @@ public:
     // START, each pass `stepMs` later, until the run ends; `atPass` may act inside the pump.
     void run(ClockWindow &f, int64_t stepMs, std::function<void(int)> atPass = nullptr)
     {
-        fakes.eventPump.passes = 0;
-        fakes.eventPump.onPump = [this, stepMs, atPass](int pass) {
+        fakes.tickTimers.passes = 0;
+        fakes.tickTimers.onWake = [this, stepMs, atPass](int pass) {
             soundsAt.push_back(fakes.sound.calls.size());
             startsAt.push_back(starts().size());
             if (atPass)
@@ -45,6 +45,7 @@ public:
             fakes.tickCounter.tick += stepMs;
         };
         f.onStartClicked();
+        fakes.tickTimers.runUntilIdle();
     }
 
     // A countdown of 00:01 run out while the window is active, or while another window is.
@@ -59,7 +60,7 @@ public:
         focus->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(focus));
         run(f, 100);
-        EXPECT_TRUE(f.runningIndicator->shown() && !f.running) << "not in the alarm state";
+        EXPECT_TRUE(f.runningIndicator->shown() && !f.state().isCounting()) << "not in the alarm state";
         return f;
     }
 
@@ -91,7 +92,7 @@ TEST_P(RunOutLength, NotifiesOnceWithTheLengthSetAtStartOnTheAlarmsPass)
 {
     ClockWindow &f = dialled(GetParam().mm, GetParam().ss);
     run(f, 1000);
-    ASSERT_FALSE(f.running);
+    ASSERT_FALSE(f.state().isCounting());
     EXPECT_EQ(starts(), (std::vector<Call>{{true, GetParam().text}}));
     EXPECT_EQ(fakes.notifier.icon, assets::IconPicture());
     // Both come between the last two pumps: the pass that runs out.

@@ -73,8 +73,8 @@ TEST_P(ClockStartTest, ShowsTheTimeAndOneIndicator)
     EXPECT_EQ(f.amIndicator->shown(), c.am) << c.face;
     EXPECT_EQ(f.pmIndicator->shown(), !c.am) << c.face;
     EXPECT_EQ(f.clockModeButton->backColour(), kRed);
-    EXPECT_FALSE(f.timerMode);
-    EXPECT_FALSE(f.running);
+    EXPECT_FALSE((f.state().mode() == ClockModel::Mode::Timer));
+    EXPECT_FALSE(f.state().isCounting());
     EXPECT_FALSE(f.startButton->shown());
     EXPECT_FALSE(f.stopClearButton->shown());
     EXPECT_FALSE(f.runningIndicator->shown());
@@ -149,15 +149,13 @@ TEST_F(ClockFaceTest, DrawAllTimeInTimerModeLeavesTheIndicatorAlone)
 {
     fakes.timeOfDay.time = {14, 30, 0};
     ClockWindow &f = form();
-    f.timerMode = true;
-    f.pmIndicator->setVisible(false);
-    f.drawRunFace(0, 0, 0);
+    f.onTimerModeClicked();
     f.drawWholeTime();
     EXPECT_EQ(Face(f), "14 30 00");
     EXPECT_FALSE(f.amIndicator->shown());
     EXPECT_FALSE(f.pmIndicator->shown());
-    // The next clock tick redraws what differs from the stored values: the same digits.
-    f.timerMode = false;
+    // Back in clock mode, the refresh redraws what differs from the stored values: the same digits.
+    f.onClockModeClicked();
     f.onClockRefresh();
     EXPECT_EQ(Face(f), "14 30 00");
     EXPECT_TRUE(f.pmIndicator->shown());

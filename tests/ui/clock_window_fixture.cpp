@@ -25,14 +25,7 @@ QString Face(const ClockWindow &f)
              Digit(f.thirdPairTens), Digit(f.thirdPairOnes));
 }
 
-QString Length(const ClockWindow &f)
-{
-    return QString("%1%2:%3%4")
-        .arg(f.dialledMinutes[0])
-        .arg(f.dialledMinutes[1])
-        .arg(f.dialledSeconds[0])
-        .arg(f.dialledSeconds[1]);
-}
+QString Length(const ClockWindow &f) { return f.state().length().text(); }
 
 float LeftTwips(const ClockWindow &f) { return TwipsOfPixels(f.place().x()); }
 float TopTwips(const ClockWindow &f) { return TwipsOfPixels(f.place().y()); }

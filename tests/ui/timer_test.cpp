@@ -62,8 +62,8 @@ protected:
     // Each pass of the run loop advances the ticks by stepMs; `atPass` may act inside the pump.
     void pumpWith(int64_t stepMs, std::function<void(int)> atPass)
     {
-        fakes.eventPump.passes = 0;
-        fakes.eventPump.onPump = [this, stepMs, atPass](int pass) {
+        fakes.tickTimers.passes = 0;
+        fakes.tickTimers.onWake = [this, stepMs, atPass](int pass) {
             faces.push_back(Face(ClockWindow::instance()));
             if (atPass)
                 atPass(pass);
@@ -140,7 +140,7 @@ TEST_F(TimerTest, PressesOutsideTheEditorChangeNothing)
     f.onSecondOnesPressed(Qt::RightButton);
     EXPECT_EQ(Face(f), clockFace);
     EXPECT_EQ(Length(f), "00:00");
-    EXPECT_EQ(f.dialledMinutes[0], 0);
+    EXPECT_EQ(f.state().length().minuteTens, 0);
 
     f.onTimerModeClicked();
     dial(f, 0, 0, 0, 0);
@@ -153,6 +153,7 @@ TEST_F(TimerTest, PressesOutsideTheEditorChangeNothing)
         }
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(Face(f), faces.back());
 }
 
@@ -194,12 +195,13 @@ TEST_P(DigitPressOutsideTheEditorTest, StepsNothingAndChangesNoDigit)
     }
     pumpWith(10, [&](int pass) {
         if (pass == 1) {
-            ASSERT_TRUE(f.running);
+            ASSERT_TRUE(f.state().isCounting());
             pressBothButtons();
             f.onStopClearClicked();
         }
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,6 +232,7 @@ TEST_F(TimerTest, TimerModeDuringARunChangesNothing)
         }
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
 }
 
@@ -250,6 +253,7 @@ TEST_F(TimerTest, TimerModeTwiceStartsAfresh)
             f.onStopClearClicked();
     });
     f.onStartClicked();  // stopped: "CLEAR" stays shown
+    fakes.tickTimers.runUntilIdle();
     f.onTimerModeClicked();
     EXPECT_EQ(Face(f), "00 00 00");
     EXPECT_EQ(Length(f), "00:00");
@@ -286,11 +290,12 @@ TEST_F(TimerTest, CountUpRunsPastTheHour)
     pumpWith(0, [&](int pass) {
         const int64_t at[] = {10, 3599990, 3600000, 3660000 + 5, 45123};
         if (pass < 5)
-            fakes.tickCounter.tick = f.runOrigin + at[pass];
+            fakes.tickCounter.tick = f.state().runOrigin() + at[pass];
         else
             f.onStopClearClicked();
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     ASSERT_GE(faces.size(), 6u);
     EXPECT_EQ(faces[0], "00 00 00");
     EXPECT_EQ(faces[1], "00 00 01");
@@ -314,7 +319,7 @@ TEST_P(CountdownStartTest, StartsFromItsFullLength)
     ClockWindow &f = ClockWindow::instance();
     f.onTimerModeClicked();
     dial(f, digits[0], digits[1], digits[2], digits[3]);
-    fakes.eventPump.onPump = [&](int pass) {
+    fakes.tickTimers.onWake = [&](int pass) {
         faces.push_back(Face(f));
         if (pass == 0)
             fakes.tickCounter.tick += 1500;
@@ -322,6 +327,7 @@ TEST_P(CountdownStartTest, StartsFromItsFullLength)
             f.onStopClearClicked();
     };
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(faces[0], first);
     EXPECT_NE(faces[1], first);
@@ -379,22 +385,23 @@ TEST_P(PacedRunTest, EachReadingIsDrawnOnceAndOnTime)
     ClockWindow &f = timerMode();
     dial(f, 0, 0, 0, c.lengthSeconds);
     fakes.tickCounter.tick = c.startTick;
-    fakes.eventPump.followWakes = true;
+    fakes.tickTimers.followWakes = true;
     std::vector<std::pair<int64_t, QString>> passes;  // tick and face as each pump saw them
-    fakes.eventPump.onPump = [&](int) {
+    fakes.tickTimers.onWake = [&](int) {
         passes.emplace_back(fakes.tickCounter.tick, Face(f));
-        if (countUp && fakes.tickCounter.tick - f.runOrigin >= 1030)
+        if (countUp && fakes.tickCounter.tick - f.state().runOrigin() >= 1030)
             f.onStopClearClicked();
     };
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     ASSERT_FALSE(passes.empty());
 
     // A countdown's last pass is the one that runs out; it draws no new reading.
     size_t drawing = passes.size();
     if (!countUp) {
         const int64_t runOut = passes.back().first;
-        EXPECT_GE(runOut - f.runOrigin, 1) << "the alarm came before the end";
-        EXPECT_LE(runOut - f.runOrigin, 2) << "the alarm came late";
+        EXPECT_GE(runOut - f.state().runOrigin(), 1) << "the alarm came before the end";
+        EXPECT_LE(runOut - f.state().runOrigin(), 2) << "the alarm came late";
         EXPECT_EQ(passes.back().second, "00 00 00");
         EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"end.wav", Repeat::Loop, Wait::No}));
         --drawing;
@@ -402,7 +409,7 @@ TEST_P(PacedRunTest, EachReadingIsDrawnOnceAndOnTime)
     const int first = countUp ? 0 : c.lengthSeconds * 100;
     const int last = countUp ? FaceHundredths(passes[drawing - 1].second) : 0;
     ASSERT_EQ(int(drawing), std::abs(last - first) + 1) << "readings skipped or drawn twice";
-    const int64_t base = countUp ? f.runOrigin : c.startTick + c.lengthSeconds * 1000;
+    const int64_t base = countUp ? f.state().runOrigin() : c.startTick + c.lengthSeconds * 1000;
     for (size_t i = 0; i < drawing; ++i) {
         const auto &[tick, face] = passes[i];
         const int reading = countUp ? first + int(i) : first - int(i);
@@ -437,11 +444,12 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
     dial(f, 0, 0, 0, 2);
     pumpWith(10, nullptr);
     f.onStartClicked();  // returns by itself
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(Face(f), "00 00 00");
     ASSERT_EQ(faces.size(), 202u);  // 2.00 s down to 0.00 s, then the pass that runs out
     EXPECT_EQ(faces[0], "00 02 00");
     EXPECT_EQ(faces[200], "00 00 00");
-    EXPECT_FALSE(f.running);
+    EXPECT_FALSE(f.state().isCounting());
     EXPECT_EQ(Length(f), "00:00");
     EXPECT_TRUE(f.startButton->shown());
     EXPECT_FALSE(f.stopClearButton->shown());
@@ -457,6 +465,7 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
             f.onStopClearClicked();
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces[4], "00 01 00");
     EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"start.wav", Repeat::Once, Wait::No}));
 }
@@ -467,12 +476,13 @@ TEST_F(TimerTest, StartInClockModeCountsUpWithTheClockTicking)
     f.onKeyPressed();  // a key shows START in clock mode too
     ASSERT_TRUE(f.startButton->shown());
     EXPECT_TRUE(fakes.sound.calls.empty());
-    EXPECT_EQ(f.dialledMinutes[0], 0);
+    EXPECT_EQ(f.state().length().minuteTens, 0);
     pumpWith(120, [&](int pass) {
         if (pass == 2)
             f.onStopClearClicked();
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces[2], "00 00 24");
     EXPECT_TRUE(f.clockRefresh->isEnabled());
 }
@@ -492,15 +502,16 @@ TEST_P(StopThenClearTest, StopsThenClears)
     f.onTimerModeClicked();
     if (c.countdown)
         dial(f, 0, 5, 0, 0);
-    fakes.eventPump.onPump = [&](int pass) {
+    fakes.tickTimers.onWake = [&](int pass) {
         fakes.tickCounter.tick += 1230;
         if (pass == 1)
             f.onStopClearClicked();
     };
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     const QString stopped = Face(f);
     EXPECT_EQ(stopped, c.stopped);
-    EXPECT_FALSE(f.running);
+    EXPECT_FALSE(f.state().isCounting());
     EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
     EXPECT_TRUE(f.stopClearButton->shown());
     EXPECT_FALSE(f.startButton->shown());
@@ -531,6 +542,7 @@ TEST_F(TimerTest, TheRunAfterStopAndClearReadsStopAndStops)
             f.onStopClearClicked();
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     f.onStopClearClicked();  // CLEAR
     ASSERT_TRUE(f.startButton->shown());
     faces.clear();
@@ -539,12 +551,13 @@ TEST_F(TimerTest, TheRunAfterStopAndClearReadsStopAndStops)
             EXPECT_EQ(f.stopClearButton->caption(), "STOP");
             clickLabel(f.stopClearButton);
         }
-        if (pass == 3 && f.running) {
+        if (pass == 3 && f.state().isCounting()) {
             ADD_FAILURE() << "the run went on after a click on STOP";
-            f.running = false;
+            ClockWindow::instance().onStopClearClicked();
         }
     });
     clickLabel(f.startButton);
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces.size(), 2u);
     EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
     EXPECT_EQ(Face(f), "00 00 01");  // stopped: the face keeps the last pass
@@ -578,7 +591,7 @@ TEST_P(ReleaseOffALabelTest, DoesNotClick)
     pumpWith(10, [&](int pass) {
         if (pass == 1) {
             pressThenReleaseAbove(label);
-            EXPECT_TRUE(f.running);
+            EXPECT_TRUE(f.state().isCounting());
             EXPECT_EQ(f.stopClearButton->caption(), "STOP");
             EXPECT_EQ(f.exitButton->backColour(), kBlack);
             EXPECT_EQ(fakes.programEnd.ends, 0);
@@ -587,7 +600,8 @@ TEST_P(ReleaseOffALabelTest, DoesNotClick)
             clickLabel(f.stopClearButton);  // pressed and released on it, STOP does click
     });
     clickLabel(f.startButton);
-    EXPECT_FALSE(f.running);
+    fakes.tickTimers.runUntilIdle();
+    EXPECT_FALSE(f.state().isCounting());
     EXPECT_EQ(faces.size(), 3u);
 }
 
@@ -604,6 +618,7 @@ TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
             doubleClickLabel(f.stopClearButton);
     });
     clickLabel(f.startButton);
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
     EXPECT_EQ(Face(f), "00 00 99");
     EXPECT_FALSE(f.startButton->shown());
@@ -618,6 +633,7 @@ TEST_F(TimerTest, StopKeyStartRunsTheSameCountdownAgain)
             f.onStopClearClicked();
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     f.onKeyPressed();
     EXPECT_TRUE(f.startButton->shown());
     EXPECT_FALSE(f.stopClearButton->shown());
@@ -625,6 +641,7 @@ TEST_F(TimerTest, StopKeyStartRunsTheSameCountdownAgain)
     faces.clear();
     pumpWith(10, [&](int) { f.onStopClearClicked(); });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces[0], "00 30 00");
 }
 
@@ -640,12 +657,13 @@ TEST_F(TimerTest, KeysAndMovesDuringARunChangeNothing)
             EXPECT_TRUE(f.stopClearButton->shown());
             EXPECT_FALSE(f.startButton->shown());
             EXPECT_FALSE(f.clockModeButton->shown());
-            EXPECT_TRUE(f.running);
+            EXPECT_TRUE(f.state().isCounting());
         }
         if (pass == 4)
             f.onStopClearClicked();
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(fakes.sound.calls.size(), 1u);
     EXPECT_EQ(faces.size(), 5u);
 }
@@ -658,13 +676,17 @@ protected:
         if (inTimerMode) {
             f.onTimerModeClicked();
         } else {
+            // A length left from an earlier visit to timer mode, and START shown by a key.
+            f.onTimerModeClicked();
+            dial(f, 0, 0, 0, 1);
+            f.onClockModeClicked();
             f.onKeyPressed();
-            f.dialledSeconds[1] = 1;  // a length left from an earlier visit to timer mode
         }
         if (inTimerMode)
             dial(f, 0, 0, 0, 1);
         pumpWith(400, nullptr);
         f.onStartClicked();
+        fakes.tickTimers.runUntilIdle();
         EXPECT_TRUE(f.runningIndicator->shown());
         fakes.sound.calls.clear();
         return f;
@@ -717,7 +739,7 @@ TEST_P(ModeLabelInTheAlarmTest, EndsTheAlarmWithOneLastPlay)
     EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::No}}));
     EXPECT_FALSE(f.runningIndicator->shown());
     EXPECT_TRUE(f.clockModeButton->shown());
-    EXPECT_EQ(f.timerMode, GetParam().timerModeAfter);
+    EXPECT_EQ((f.state().mode() == ClockModel::Mode::Timer), GetParam().timerModeAfter);
     f.onKeyPressed();
     f.onPointerMoved(AtTwips(20, 20));
     EXPECT_EQ(fakes.sound.calls.size(), 1u) << "the alarm was not over";
@@ -739,5 +761,6 @@ TEST_F(TimerTest, ExitDuringARunEnds)
             f.onStopClearClicked();  // the fake end only records, so stop the run by hand
     });
     f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(fakes.programEnd.ends, 1);
 }
