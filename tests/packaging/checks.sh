@@ -86,14 +86,15 @@ check_png_size() {
   [ "$got" = "$2" ] || fail "$1 is $got, expected $2"
 }
 
-# Each pixel of a picture as b (black), d (dark red), r (bright red) or ? (anything else), one
-# row a line.
+# Each pixel of a picture as t (transparent, alpha below a half), b (black), d (dark red),
+# r (bright red) or ? (anything else), one row a line.
 pixel_classes() {
-  convert "$1" -depth 8 txt:- | awk -F'[ ,:()]+' '
+  convert "$1" -alpha on -depth 8 txt:- | awk -F'[ ,:()]+' '
     NR > 1 {
-      r = $3; g = $4; b = $5
+      r = $3; g = $4; b = $5; a = $6
       c = "?"
-      if (r < 64 && g < 64 && b < 64) c = "b"
+      if (a < 128) c = "t"
+      else if (r < 64 && g < 64 && b < 64) c = "b"
       else if (g < 64 && b < 64 && r < 192) c = "d"
       else if (g < 64 && b < 64) c = "r"
       row[$2] = row[$2] c
@@ -101,22 +102,33 @@ pixel_classes() {
     END { for (y = 0; y in row; y++) print row[y] }'
 }
 
-# check_icon_theme HICOLOR_DIR: every theme size; the ones above 32 are the 32 x 32 icon with
-# each pixel repeated as a block (compared against ImageMagick's own enlargement); the SVG,
-# drawn at 32 x 32, is that icon but for the soft edge of its circle.
+# check_transparent_ground PICTURE SIZE: an alpha channel, and all four corners fully transparent.
+check_transparent_ground() {
+  local file=$1 last=$(($2 - 1)) corners
+  case $(identify -format '%A' "$file" 2>/dev/null) in
+    True | Blend) ;;
+    *) fail "$file has no alpha channel" ;;
+  esac
+  corners=$(convert "$file" -format "%[fx:p{0,0}.a + p{$last,0}.a + p{0,$last}.a + p{$last,$last}.a]" info: 2>/dev/null)
+  [ "$corners" = "0" ] || fail "$file is not transparent in its corners (alpha sum $corners)"
+}
+
+# check_icon_theme HICOLOR_DIR: every theme size on a transparent ground, each drawn for its size:
+# none is a picture of half its size enlarged, which would be made of uniform 2 x 2 blocks
+# (halved and doubled again by ImageMagick, it would come back unchanged). The SVG, drawn at
+# 32 x 32, is that icon but for the soft edge of its circle.
 check_icon_theme() {
-  local dir=$1 size file icon32 expected diff raster differing
+  local dir=$1 size file icon32 halved diff raster differing
   icon32=$dir/32x32/apps/kiro-clock.png
-  expected=$(mktemp --suffix=.png)
+  halved=$(mktemp --suffix=.png)
   for size in $icon_sizes; do
     file=$dir/${size}x${size}/apps/kiro-clock.png
     [ -f "$file" ] || { fail "no icon $file"; continue; }
     check_png_size "$file" "${size}x${size}"
-    # 16, 24 and 48 are drawn for their own grid; the unit tests look at those.
-    [ "$size" -gt 32 ] && [ $((size % 32)) -eq 0 ] && [ -f "$icon32" ] || continue
-    convert "$icon32" -filter point -scale "$((size * 100 / 32))%" "$expected"
-    diff=$(compare -metric AE "$expected" "$file" null: 2>&1)
-    [ "$diff" = "0" ] || fail "$file is not the 32x32 icon enlarged pixel for pixel ($diff pixels differ)"
+    check_transparent_ground "$file" "$size"
+    convert "$file" -filter point -scale 50% -scale 200% "$halved"
+    diff=$(compare -metric AE "$halved" "$file" null: 2>&1)
+    [ "$diff" != "0" ] || fail "$file is a $((size / 2)) px picture enlarged, not drawn for its size"
   done
   file=$dir/scalable/apps/kiro-clock.svg
   raster=$(mktemp --suffix=.png)
@@ -124,25 +136,28 @@ check_icon_theme() {
     fail "no icon $file"
   elif ! rsvg-convert -w 32 -h 32 "$file" -o "$raster" 2>/dev/null; then
     fail "$file cannot be drawn"
-  elif [ -f "$icon32" ]; then
-    # Away from the face's edge, where the smooth outline and the stepped one part, every pixel
-    # must agree: the marks and the hands are all inside.
-    differing=$(awk '
-      NR == FNR { icon[FNR] = $0; next }
-      {
-        for (x = 1; x <= length($0); x++) {
-          if (substr($0, x, 1) == substr(icon[FNR], x, 1)) continue
-          edge = 0
-          for (dy = -1; dy <= 1; dy++)
-            for (dx = -1; dx <= 1; dx++)
-              if (substr(icon[FNR + dy], x + dx, 1) == "b") edge = 1
-          if (!edge) inner++
+  else
+    check_transparent_ground "$raster" 32
+    if [ -f "$icon32" ]; then
+      # Away from the face's edge, where the smooth outline and the stepped one part, every
+      # pixel must agree: the marks and the hands are all inside.
+      differing=$(awk '
+        NR == FNR { icon[FNR] = $0; next }
+        {
+          for (x = 1; x <= length($0); x++) {
+            if (substr($0, x, 1) == substr(icon[FNR], x, 1)) continue
+            edge = 0
+            for (dy = -1; dy <= 1; dy++)
+              for (dx = -1; dx <= 1; dx++)
+                if (substr(icon[FNR + dy], x + dx, 1) == "t") edge = 1
+            if (!edge) inner++
+          }
         }
-      }
-      END { print inner + 0 }' <(pixel_classes "$icon32") <(pixel_classes "$raster"))
-    [ "$differing" -eq 0 ] || fail "$file drawn at 32x32 differs from the 32x32 icon in $differing inner pixels"
+        END { print inner + 0 }' <(pixel_classes "$icon32") <(pixel_classes "$raster"))
+      [ "$differing" -eq 0 ] || fail "$file drawn at 32x32 differs from the 32x32 icon in $differing inner pixels"
+    fi
   fi
-  rm -f "$expected" "$raster"
+  rm -f "$halved" "$raster"
 }
 
 # check_plays_own_start_sound PROGRAM WAV: the program, started in a folder of its own without
