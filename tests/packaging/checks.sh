@@ -37,7 +37,7 @@ installed_files() {
   local size
   echo "bin/kiro-clock"
   echo "share/applications/kiro-clock.desktop"
-  echo "share/metainfo/kiro-clock.metainfo.xml"
+  echo "share/metainfo/org.example.kiroclock.metainfo.xml"
   echo "share/kiro-clock/start.wav"
   echo "share/kiro-clock/end.wav"
   echo "share/icons/hicolor/scalable/apps/kiro-clock.svg"
@@ -61,13 +61,22 @@ check_desktop_file() {
   done
 }
 
-# check_metainfo FILE: valid AppStream, naming the desktop file and the program it installs.
+# check_metainfo FILE: valid AppStream down to the pedantic notes, named after its id, naming the
+# desktop file and the program it installs, with a content rating and notes for its newest release.
 check_metainfo() {
-  local file=$1 out
-  out=$(appstreamcli validate --no-net "$file" 2>&1) || fail "appstreamcli validate $file:"$'\n'"$out"
+  local file=$1 out id newest
+  out=$(appstreamcli validate --pedantic --no-net "$file" 2>&1) || fail "appstreamcli validate --pedantic $file:"$'\n'"$out"
+  id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "$file")
+  [ "$(basename "$file")" = "$id.metainfo.xml" ] || fail "$file is not named after its id ${id:-(none)}"
   grep -qF '<launchable type="desktop-id">kiro-clock.desktop</launchable>' "$file" ||
     fail "$file does not launch kiro-clock.desktop"
   grep -qF '<binary>kiro-clock</binary>' "$file" || fail "$file does not provide the binary kiro-clock"
+  grep -qF '<content_rating type="oars-1.1"' "$file" || fail "$file has no content rating"
+  grep -qF '<url type="homepage">' "$file" || fail "$file names no homepage"
+  # The first release listed is the newest; its notes are what a software centre shows.
+  newest=$(sed -n '/<release /,/<\/release>/p' "$file" | sed '/<\/release>/q')
+  grep -q '<description>' <<<"$newest" && grep -q '<p>' <<<"$newest" ||
+    fail "$file has no release notes for its newest release"
 }
 
 # check_manual_page FILE: man renders it (plain or gzipped) without a warning, as lintian asks.

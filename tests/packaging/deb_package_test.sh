@@ -73,12 +73,12 @@ zcat "$root/usr/share/doc/kiro-clock/changelog.gz" | head -n 1 | grep -qF "kiro-
   fail "the changelog's newest entry is not $version"
 zcat "$root/usr/share/man/man1/kiro-clock.1.gz" | head -n 1 | grep -qF "\"kiro\\-clock $version\"" ||
   fail "the manual page's title line does not name version $version"
-grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/kiro-clock.metainfo.xml" ||
+grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/org.example.kiroclock.metainfo.xml" ||
   fail "the AppStream metadata has no release $version"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/kiro-clock/copyright" || fail "the copyright file is not machine-readable (DEP-5)"
 check_desktop_file "$root/usr/share/applications/kiro-clock.desktop"
-check_metainfo "$root/usr/share/metainfo/kiro-clock.metainfo.xml"
+check_metainfo "$root/usr/share/metainfo/org.example.kiroclock.metainfo.xml"
 check_manual_page "$root/usr/share/man/man1/kiro-clock.1.gz"
 check_icon_theme "$root/usr/share/icons/hicolor"
 
