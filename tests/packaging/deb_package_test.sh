@@ -87,7 +87,7 @@ check_icon_theme "$root/usr/share/icons/hicolor"
 # runs the unpacked one.
 grep -qxF 'Tests: smoke' "$source_dir/debian/tests/control" || fail "debian/tests/control does not list the smoke test"
 grep -qE '^Depends: @,.* xvfb' "$source_dir/debian/tests/control" || fail "the smoke test does not depend on the package and xvfb"
-if ! out=$(sh "$source_dir/debian/tests/smoke" "$program" 2>&1); then
+if ! out=$("$source_dir/debian/tests/smoke" "$program" 2>&1); then
   fail "debian/tests/smoke against the unpacked package:"$'\n'"$out"
 fi
 
