@@ -89,6 +89,8 @@ grep -qxF 'Tests: smoke' "$source_dir/debian/tests/control" || fail "debian/test
 grep -qE '^Depends: @,.* xvfb' "$source_dir/debian/tests/control" || fail "the smoke test does not depend on the package and xvfb"
 if ! out=$("$source_dir/debian/tests/smoke" "$program" 2>&1); then
   fail "debian/tests/smoke against the unpacked package:"$'\n'"$out"
+else
+  echo "$out"
 fi
 
 [ "$failures" -eq 0 ] || finish
