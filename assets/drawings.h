@@ -10,8 +10,9 @@ QImage drawGlyph(int digit);
 QImage drawColon();
 QImage drawRunning();
 QImage drawAmPm(bool afternoon);
-QImage drawIcon();  // the window's, 32 x 32
-// The desktop's icon at one of the theme sizes, kIconSizes; a null image at any other size.
+QImage drawIcon();  // the window's, 32 x 32 on black, opaque
+// The desktop's icon at one of the theme sizes, kIconSizes, each drawn for its size on a
+// transparent ground; a null image at any other size.
 QImage drawIcon(int size);
 // The same design, from the 32 x 32 layout, as SVG.
 QByteArray drawIconSvg();

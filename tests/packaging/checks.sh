@@ -37,7 +37,7 @@ installed_files() {
   local size
   echo "bin/kiro-clock"
   echo "share/applications/kiro-clock.desktop"
-  echo "share/metainfo/kiro-clock.metainfo.xml"
+  echo "share/metainfo/org.example.kiroclock.metainfo.xml"
   echo "share/kiro-clock/start.wav"
   echo "share/kiro-clock/end.wav"
   echo "share/icons/hicolor/scalable/apps/kiro-clock.svg"
@@ -61,13 +61,22 @@ check_desktop_file() {
   done
 }
 
-# check_metainfo FILE: valid AppStream, naming the desktop file and the program it installs.
+# check_metainfo FILE: valid AppStream down to the pedantic notes, named after its id, naming the
+# desktop file and the program it installs, with a content rating and notes for its newest release.
 check_metainfo() {
-  local file=$1 out
-  out=$(appstreamcli validate --no-net "$file" 2>&1) || fail "appstreamcli validate $file:"$'\n'"$out"
+  local file=$1 out id newest
+  out=$(appstreamcli validate --pedantic --no-net "$file" 2>&1) || fail "appstreamcli validate --pedantic $file:"$'\n'"$out"
+  id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "$file")
+  [ "$(basename "$file")" = "$id.metainfo.xml" ] || fail "$file is not named after its id ${id:-(none)}"
   grep -qF '<launchable type="desktop-id">kiro-clock.desktop</launchable>' "$file" ||
     fail "$file does not launch kiro-clock.desktop"
   grep -qF '<binary>kiro-clock</binary>' "$file" || fail "$file does not provide the binary kiro-clock"
+  grep -qF '<content_rating type="oars-1.1"' "$file" || fail "$file has no content rating"
+  grep -qF '<url type="homepage">' "$file" || fail "$file names no homepage"
+  # The first release listed is the newest; its notes are what a software centre shows.
+  newest=$(sed -n '/<release /,/<\/release>/p' "$file" | sed '/<\/release>/q')
+  grep -q '<description>' <<<"$newest" && grep -q '<p>' <<<"$newest" ||
+    fail "$file has no release notes for its newest release"
 }
 
 # check_manual_page FILE: man renders it (plain or gzipped) without a warning, as lintian asks.
@@ -86,14 +95,15 @@ check_png_size() {
   [ "$got" = "$2" ] || fail "$1 is $got, expected $2"
 }
 
-# Each pixel of a picture as b (black), d (dark red), r (bright red) or ? (anything else), one
-# row a line.
+# Each pixel of a picture as t (transparent, alpha below a half), b (black), d (dark red),
+# r (bright red) or ? (anything else), one row a line.
 pixel_classes() {
-  convert "$1" -depth 8 txt:- | awk -F'[ ,:()]+' '
+  convert "$1" -alpha on -depth 8 txt:- | awk -F'[ ,:()]+' '
     NR > 1 {
-      r = $3; g = $4; b = $5
+      r = $3; g = $4; b = $5; a = $6
       c = "?"
-      if (r < 64 && g < 64 && b < 64) c = "b"
+      if (a < 128) c = "t"
+      else if (r < 64 && g < 64 && b < 64) c = "b"
       else if (g < 64 && b < 64 && r < 192) c = "d"
       else if (g < 64 && b < 64) c = "r"
       row[$2] = row[$2] c
@@ -101,22 +111,33 @@ pixel_classes() {
     END { for (y = 0; y in row; y++) print row[y] }'
 }
 
-# check_icon_theme HICOLOR_DIR: every theme size; the ones above 32 are the 32 x 32 icon with
-# each pixel repeated as a block (compared against ImageMagick's own enlargement); the SVG,
-# drawn at 32 x 32, is that icon but for the soft edge of its circle.
+# check_transparent_ground PICTURE SIZE: an alpha channel, and all four corners fully transparent.
+check_transparent_ground() {
+  local file=$1 last=$(($2 - 1)) corners
+  case $(identify -format '%A' "$file" 2>/dev/null) in
+    True | Blend) ;;
+    *) fail "$file has no alpha channel" ;;
+  esac
+  corners=$(convert "$file" -format "%[fx:p{0,0}.a + p{$last,0}.a + p{0,$last}.a + p{$last,$last}.a]" info: 2>/dev/null)
+  [ "$corners" = "0" ] || fail "$file is not transparent in its corners (alpha sum $corners)"
+}
+
+# check_icon_theme HICOLOR_DIR: every theme size on a transparent ground, each drawn for its size:
+# none is a picture of half its size enlarged, which would be made of uniform 2 x 2 blocks
+# (halved and doubled again by ImageMagick, it would come back unchanged). The SVG, drawn at
+# 32 x 32, is that icon but for the soft edge of its circle.
 check_icon_theme() {
-  local dir=$1 size file icon32 expected diff raster differing
+  local dir=$1 size file icon32 halved diff raster differing
   icon32=$dir/32x32/apps/kiro-clock.png
-  expected=$(mktemp --suffix=.png)
+  halved=$(mktemp --suffix=.png)
   for size in $icon_sizes; do
     file=$dir/${size}x${size}/apps/kiro-clock.png
     [ -f "$file" ] || { fail "no icon $file"; continue; }
     check_png_size "$file" "${size}x${size}"
-    # 16, 24 and 48 are drawn for their own grid; the unit tests look at those.
-    [ "$size" -gt 32 ] && [ $((size % 32)) -eq 0 ] && [ -f "$icon32" ] || continue
-    convert "$icon32" -filter point -scale "$((size * 100 / 32))%" "$expected"
-    diff=$(compare -metric AE "$expected" "$file" null: 2>&1)
-    [ "$diff" = "0" ] || fail "$file is not the 32x32 icon enlarged pixel for pixel ($diff pixels differ)"
+    check_transparent_ground "$file" "$size"
+    convert "$file" -filter point -scale 50% -scale 200% "$halved"
+    diff=$(compare -metric AE "$halved" "$file" null: 2>&1)
+    [ "$diff" != "0" ] || fail "$file is a $((size / 2)) px picture enlarged, not drawn for its size"
   done
   file=$dir/scalable/apps/kiro-clock.svg
   raster=$(mktemp --suffix=.png)
@@ -124,25 +145,28 @@ check_icon_theme() {
     fail "no icon $file"
   elif ! rsvg-convert -w 32 -h 32 "$file" -o "$raster" 2>/dev/null; then
     fail "$file cannot be drawn"
-  elif [ -f "$icon32" ]; then
-    # Away from the face's edge, where the smooth outline and the stepped one part, every pixel
-    # must agree: the marks and the hands are all inside.
-    differing=$(awk '
-      NR == FNR { icon[FNR] = $0; next }
-      {
-        for (x = 1; x <= length($0); x++) {
-          if (substr($0, x, 1) == substr(icon[FNR], x, 1)) continue
-          edge = 0
-          for (dy = -1; dy <= 1; dy++)
-            for (dx = -1; dx <= 1; dx++)
-              if (substr(icon[FNR + dy], x + dx, 1) == "b") edge = 1
-          if (!edge) inner++
+  else
+    check_transparent_ground "$raster" 32
+    if [ -f "$icon32" ]; then
+      # Away from the face's edge, where the smooth outline and the stepped one part, every
+      # pixel must agree: the marks and the hands are all inside.
+      differing=$(awk '
+        NR == FNR { icon[FNR] = $0; next }
+        {
+          for (x = 1; x <= length($0); x++) {
+            if (substr($0, x, 1) == substr(icon[FNR], x, 1)) continue
+            edge = 0
+            for (dy = -1; dy <= 1; dy++)
+              for (dx = -1; dx <= 1; dx++)
+                if (substr(icon[FNR + dy], x + dx, 1) == "t") edge = 1
+            if (!edge) inner++
+          }
         }
-      }
-      END { print inner + 0 }' <(pixel_classes "$icon32") <(pixel_classes "$raster"))
-    [ "$differing" -eq 0 ] || fail "$file drawn at 32x32 differs from the 32x32 icon in $differing inner pixels"
+        END { print inner + 0 }' <(pixel_classes "$icon32") <(pixel_classes "$raster"))
+      [ "$differing" -eq 0 ] || fail "$file drawn at 32x32 differs from the 32x32 icon in $differing inner pixels"
+    fi
   fi
-  rm -f "$expected" "$raster"
+  rm -f "$halved" "$raster"
 }
 
 # check_plays_own_start_sound PROGRAM WAV: the program, started in a folder of its own without

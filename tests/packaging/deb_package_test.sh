@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .deb with dpkg-buildpackage (tools/make-deb.sh), checks it with lintian and
 # appstreamcli, lists its contents and control fields, then unpacks it into a temporary root and
-# runs the program from there under X: it must find and play the sounds it came with. Nothing
-# is installed on this machine, and whatever is installed already plays no part.
+# runs the program from there: the autopkgtest's smoke test against it, then under X it must
+# find and play the sounds it came with. Nothing is installed on this machine, and whatever is
+# installed already plays no part.
 #   deb_package_test.sh SOURCE_DIR OUT_DIR
 set -u
 source_dir=$1
@@ -12,7 +13,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/checks.sh"
 
 need_tools dpkg-buildpackage dh dpkg-deb lintian appstreamcli desktop-file-validate man identify convert \
-  compare rsvg-convert od
+  compare rsvg-convert od Xvfb xdotool xwininfo xprop
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -73,14 +74,24 @@ zcat "$root/usr/share/doc/kiro-clock/changelog.gz" | head -n 1 | grep -qF "kiro-
   fail "the changelog's newest entry is not $version"
 zcat "$root/usr/share/man/man1/kiro-clock.1.gz" | head -n 1 | grep -qF "\"kiro\\-clock $version\"" ||
   fail "the manual page's title line does not name version $version"
-grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/kiro-clock.metainfo.xml" ||
+grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/org.example.kiroclock.metainfo.xml" ||
   fail "the AppStream metadata has no release $version"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/kiro-clock/copyright" || fail "the copyright file is not machine-readable (DEP-5)"
 check_desktop_file "$root/usr/share/applications/kiro-clock.desktop"
-check_metainfo "$root/usr/share/metainfo/kiro-clock.metainfo.xml"
+check_metainfo "$root/usr/share/metainfo/org.example.kiroclock.metainfo.xml"
 check_manual_page "$root/usr/share/man/man1/kiro-clock.1.gz"
 check_icon_theme "$root/usr/share/icons/hicolor"
+
+# The distribution's CI runs debian/tests/smoke on the installed package; here the same script
+# runs the unpacked one.
+grep -qxF 'Tests: smoke' "$source_dir/debian/tests/control" || fail "debian/tests/control does not list the smoke test"
+grep -qE '^Depends: @,.* xvfb' "$source_dir/debian/tests/control" || fail "the smoke test does not depend on the package and xvfb"
+if ! out=$("$source_dir/debian/tests/smoke" "$program" 2>&1); then
+  fail "debian/tests/smoke against the unpacked package:"$'\n'"$out"
+else
+  echo "$out"
+fi
 
 [ "$failures" -eq 0 ] || finish
 [ -n "${DISPLAY:-}" ] || skip "DISPLAY is not set: running the packaged clock needs an X server"

@@ -27,7 +27,7 @@ for wav in start.wav end.wav; do
   cmp -s "$build/$wav" "$root/share/kiro-clock/$wav" || fail "share/kiro-clock/$wav differs from the built $wav"
 done
 check_desktop_file "$root/share/applications/kiro-clock.desktop"
-check_metainfo "$root/share/metainfo/kiro-clock.metainfo.xml"
+check_metainfo "$root/share/metainfo/org.example.kiroclock.metainfo.xml"
 check_manual_page "$root/share/man/man1/kiro-clock.1"
 check_icon_theme "$root/share/icons/hicolor"
 

@@ -20,4 +20,10 @@ done
 for variable in DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR SDL_AUDIODRIVER XDG_CONFIG_HOME; do
   grep -qxF ".B $variable" "$page" || fail "$page describes no $variable"
 done
+# Under the C locale the Japanese drops out: what it names must still be readable, romanised.
+plain=$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null)
+for romanised in "(gozen, AM)" "(gogo, PM)" "(keisokuchuu, running)" "[ichi]" "yoko=3000" "tate=1500" "[uindou]" \
+  "atai=False" "(yoko)" "(tate)" "(atai)"; do
+  grep -qF "$romanised" <<<"$plain" || fail "under the C locale $page does not read \"$romanised\""
+done
 finish
