@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "main_window/form2.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -39,10 +40,13 @@ QString FaceDescription(const Form1 &f)
 {
     QStringList meanings;
     if (f.Picture9->Visible())
-        meanings << "AM";
+        meanings << QCoreApplication::translate("FaceReading", "AM");
     if (f.Picture10->Visible())
-        meanings << "PM";
+        meanings << QCoreApplication::translate("FaceReading", "PM");
     if (f.Picture6->Visible())
-        meanings << (f.Running ? "timer running" : "countdown finished, alarm ringing");
-    return meanings.join(", ");
+        meanings << (f.Running
+                         ? QCoreApplication::translate("FaceReading", "timer running")
+                         : QCoreApplication::translate("FaceReading", "countdown finished, alarm ringing"));
+    //: Between two things the face tells, as in "PM, timer running".
+    return meanings.join(QCoreApplication::translate("FaceReading", ", "));
 }
