@@ -28,7 +28,7 @@ void PrintHelp()
 }
 
 // --help and --version are the platform's convention, answered before anything else starts, so
-// that they need no display. The clock has no other options: other arguments go to Qt, as ever.
+// that they need no display. The clock has no other options, and every other argument is ignored.
 bool AnswerHelpOrVersion(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -62,7 +62,10 @@ int main(int argc, char **argv)
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: its own options (-geometry, -platform ...) would move or hide
+    // the window behind the settings' back. Its environment variables still work.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     platform::UseChosenLanguage();
     if (const std::optional<int> status = HandOverToRunningClock())
         return *status;
