@@ -37,7 +37,7 @@ installed_files() {
   local size
   echo "bin/kiro-clock"
   echo "share/applications/kiro-clock.desktop"
-  echo "share/metainfo/kiro-clock.metainfo.xml"
+  echo "share/metainfo/org.example.kiroclock.metainfo.xml"
   echo "share/kiro-clock/start.wav"
   echo "share/kiro-clock/end.wav"
   echo "share/icons/hicolor/scalable/apps/kiro-clock.svg"
@@ -50,15 +50,25 @@ check_same_lines() {
   diff=$(diff <(sort <<<"$2") <(sort <<<"$3")) || fail "$1 differ (< missing, > unexpected):"$'\n'"$diff"
 }
 
-# check_desktop_file FILE: valid for desktop-file-validate, and launches our program with our icon.
+# The languages of the desktop entry and the metainfo besides English.
+translated_languages="ja de fr es zh_CN ko"
+
+# check_desktop_file FILE: valid for desktop-file-validate, launches our program with our icon, and
+# has its name, comment and keywords in every language.
 check_desktop_file() {
-  local file=$1 out key
+  local file=$1 out key language
   if ! out=$(desktop-file-validate "$file" 2>&1) || [ -n "$out" ]; then
     fail "desktop-file-validate $file: ${out:-failed}"
   fi
   for key in "Type=Application" "Name=KIRO-CLOCK" "Exec=kiro-clock" "Icon=kiro-clock" "Categories=Utility;Clock;"; do
     grep -qxF "$key" "$file" || fail "$file has no line $key"
   done
+  for language in $translated_languages; do
+    for key in Name GenericName Comment Keywords; do
+      grep -q "^$key\[$language\]=." "$file" || fail "$file has no $key[$language]"
+    done
+  done
+  grep -qxF "Comment[ja]=タイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
 }
 
 # check_metainfo FILE: valid AppStream, naming the desktop file and the program it installs.
@@ -68,6 +78,10 @@ check_metainfo() {
   grep -qF '<launchable type="desktop-id">kiro-clock.desktop</launchable>' "$file" ||
     fail "$file does not launch kiro-clock.desktop"
   grep -qF '<binary>kiro-clock</binary>' "$file" || fail "$file does not provide the binary kiro-clock"
+  for language in $translated_languages; do
+    grep -qF "<summary xml:lang=\"$language\">" "$file" || fail "$file has no summary in $language"
+    [ "$(grep -cF "<p xml:lang=\"$language\">" "$file")" -ge 2 ] || fail "$file has no description in $language"
+  done
 }
 
 # check_manual_page FILE: man renders it (plain or gzipped) without a warning, as lintian asks.

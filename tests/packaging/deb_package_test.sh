@@ -42,6 +42,7 @@ grep -E '^[EW]: ' <<<"$tags" && fail "lintian reports errors or warnings"
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||')
 expected="$(installed_files | sed 's|^|usr/|')
 usr/share/man/man1/kiro-clock.1.gz
+usr/share/man/ja/man1/kiro-clock.1.gz
 usr/share/doc/kiro-clock/copyright
 usr/share/doc/kiro-clock/changelog.gz"
 check_same_lines "files in the package" "$expected" "$listed"
@@ -73,13 +74,14 @@ zcat "$root/usr/share/doc/kiro-clock/changelog.gz" | head -n 1 | grep -qF "kiro-
   fail "the changelog's newest entry is not $version"
 zcat "$root/usr/share/man/man1/kiro-clock.1.gz" | head -n 1 | grep -qF "\"kiro\\-clock $version\"" ||
   fail "the manual page's title line does not name version $version"
-grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/kiro-clock.metainfo.xml" ||
+grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/org.example.kiroclock.metainfo.xml" ||
   fail "the AppStream metadata has no release $version"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/kiro-clock/copyright" || fail "the copyright file is not machine-readable (DEP-5)"
 check_desktop_file "$root/usr/share/applications/kiro-clock.desktop"
-check_metainfo "$root/usr/share/metainfo/kiro-clock.metainfo.xml"
+check_metainfo "$root/usr/share/metainfo/org.example.kiroclock.metainfo.xml"
 check_manual_page "$root/usr/share/man/man1/kiro-clock.1.gz"
+check_manual_page "$root/usr/share/man/ja/man1/kiro-clock.1.gz"
 check_icon_theme "$root/usr/share/icons/hicolor"
 
 [ "$failures" -eq 0 ] || finish
