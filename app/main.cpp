@@ -5,6 +5,7 @@
 #include "ui/window_settings.h"
 
 #include "platform/platform.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -12,19 +13,27 @@
 
 namespace {
 
-constexpr char kHelp[] = "Usage: kiro-clock [--help | --version]\n"
-                         "A small borderless desktop clock with a stopwatch and a countdown timer.\n"
-                         "Click its labels and digits to work it; see kiro-clock(1).\n"
-                         "  --help     show this text and exit\n"
-                         "  --version  show the version and exit\n";
+// The options stay as they are typed; the rest is in the user's language.
+void PrintHelp()
+{
+    const QString text =
+        platform::Translate("CommandLine", "Usage: kiro-clock [--help | --version]") + '\n' +
+        platform::Translate("CommandLine",
+                            "A small borderless desktop clock with a stopwatch and a countdown timer.") +
+        '\n' +
+        platform::Translate("CommandLine", "Click its labels and digits to work it; see kiro-clock(1).") +
+        '\n' + "  --help     " + platform::Translate("CommandLine", "show this text and exit") + '\n' +
+        "  --version  " + platform::Translate("CommandLine", "show the version and exit") + '\n';
+    std::fputs(text.toUtf8().constData(), stdout);
+}
 
 // --help and --version are the platform's convention, answered before anything else starts, so
-// that they need no display. The clock has no other options: other arguments go to Qt, as ever.
+// that they need no display. The clock has no other options, and every other argument is ignored.
 bool AnswerHelpOrVersion(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kHelp, stdout);
+            PrintHelp();
             return true;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -46,13 +55,18 @@ void Main()
 
 int main(int argc, char **argv)
 {
+    platform::UseChosenLanguage();
     if (AnswerHelpOrVersion(argc, argv))
         return 0;
     if (!platform::PrepareWindowSystem())
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: its own options (-geometry, -platform ...) would move or hide
+    // the window behind the settings' back. Its environment variables still work.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    platform::UseChosenLanguage();
     if (const std::optional<int> status = HandOverToRunningClock())
         return *status;
     Main();

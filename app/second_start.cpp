@@ -1,6 +1,7 @@
 #include "app/second_start.h"
 
 #include "platform/platform.h"
+#include "platform/translations.h"
 #include "ui/clock_window.h"
 #include "ui/settings_path.h"
 
@@ -12,16 +13,22 @@ std::optional<int> HandOverToRunningClock()
     switch (platform::singleInstance().claimSettingsFile(path, BringToFront)) {
     case platform::SingleInstance::Claim::Ours: return std::nullopt;
     case platform::SingleInstance::Claim::HandedOver:
-        std::printf(
-            "kiro-clock: a clock with the settings file %s is already running; brought it to the front\n",
-            qPrintable(path));
+        std::printf("%s\n",
+                    platform::Translate("SecondStart", "kiro-clock: a clock with the settings file %1 is "
+                                                       "already running; brought it to the front")
+                        .arg(path)
+                        .toUtf8()
+                        .constData());
         return 0;
     case platform::SingleInstance::Claim::HolderSilent: break;
     }
-    std::fprintf(stderr,
-                 "kiro-clock: a clock with the settings file %s is already running but does not answer; "
-                 "not starting a second one\n",
-                 qPrintable(path));
+    std::fprintf(stderr, "%s\n",
+                 platform::Translate("SecondStart",
+                                     "kiro-clock: a clock with the settings file %1 is already "
+                                     "running but does not answer; not starting a second one")
+                     .arg(path)
+                     .toUtf8()
+                     .constData());
     return 1;
 }
 

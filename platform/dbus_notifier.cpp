@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -97,9 +98,11 @@ public:
         const QVariantMap hints{{"urgency", QVariant::fromValue(kCriticalUrgency)},
                                 {"desktop-entry", QString("kiro-clock")},
                                 {"image-data", ImageHint(icon)}};
-        notify << QString("KIRO-CLOCK") << uint(0) << QString("kiro-clock") << QString("KIRO-CLOCK")
-               << QString("Countdown of %1 finished").arg(length) << QStringList{kAction, "Stop the alarm"}
-               << hints << kNeverExpires;
+        notify << QString("KIRO-CLOCK") << uint(0) << QString("kiro-clock")
+               << QCoreApplication::translate("Notification", "KIRO-CLOCK")
+               << QCoreApplication::translate("Notification", "Countdown of %1 finished").arg(length)
+               << QStringList{kAction, QCoreApplication::translate("Notification", "Stop the alarm")} << hints
+               << kNeverExpires;
         auto *watcher = new QDBusPendingCallWatcher(session->asyncCall(notify), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this, forAlarm = alarm](QDBusPendingCallWatcher *w) { Shown(w, forAlarm); });

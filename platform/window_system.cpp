@@ -1,5 +1,6 @@
 #include "platform/activation.h"
 #include "platform/platform.h"
+#include "platform/translations.h"
 #include "platform/x11_helpers.h"
 
 #include <QAbstractNativeEventFilter>
@@ -215,10 +216,12 @@ bool PrepareWindowSystem()
     if (chosen.isEmpty())
         qputenv("QT_QPA_PLATFORM", "xcb");
     else if (!chosen.startsWith("xcb")) {
-        std::fprintf(stderr,
-                     "kiro-clock: QT_QPA_PLATFORM=%s: placement, dragging and always-on-top may not "
-                     "work on this platform\n",
-                     chosen.constData());
+        std::fprintf(stderr, "%s\n",
+                     Translate("Display", "kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and "
+                                          "always-on-top may not work on this platform")
+                         .arg(QString::fromLocal8Bit(chosen))
+                         .toUtf8()
+                         .constData());
         return true;
     }
     // The face is tiny: a plain image upload costs nothing, while a shared-memory one makes the X
@@ -236,10 +239,14 @@ bool PrepareWindowSystem()
     xcb_disconnect(c);
     if (!reachable) {
         const char *display = std::getenv("DISPLAY");
-        std::fprintf(stderr,
-                     "kiro-clock: cannot reach an X display (DISPLAY=%s); start it from a desktop "
-                     "session, or set DISPLAY\n",
-                     display && *display ? display : "not set");
+        const QString shown =
+            display && *display ? QString::fromLocal8Bit(display) : Translate("Display", "not set");
+        std::fprintf(stderr, "%s\n",
+                     Translate("Display", "kiro-clock: cannot reach an X display (DISPLAY=%1); start it "
+                                          "from a desktop session, or set DISPLAY")
+                         .arg(shown)
+                         .toUtf8()
+                         .constData());
     }
     return reachable;
 }

@@ -3,6 +3,7 @@
 #include "ui/clock_window.h"
 #include "ui/digit_glyphs.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -40,13 +41,14 @@ QString FaceDescription(const ClockWindow &f)
 {
     QStringList meanings;
     if (f.amIndicator->shown())
-        meanings << "AM";
+        meanings << QCoreApplication::translate("FaceReading", "AM");
     if (f.pmIndicator->shown())
-        meanings << "PM";
+        meanings << QCoreApplication::translate("FaceReading", "PM");
     const ClockModel &model = f.state();
     if (model.isCounting())
-        meanings << "timer running";
+        meanings << QCoreApplication::translate("FaceReading", "timer running");
     else if (model.run() == ClockModel::Run::Ringing)
-        meanings << "countdown finished, alarm ringing";
-    return meanings.join(", ");
+        meanings << QCoreApplication::translate("FaceReading", "countdown finished, alarm ringing");
+    //: Between two things the face tells, as in "PM, timer running".
+    return meanings.join(QCoreApplication::translate("FaceReading", ", "));
 }

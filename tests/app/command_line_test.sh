@@ -13,11 +13,14 @@ tmp=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 
-# answer NAME ARGS...: runs the program with no display at all, in a folder of its own.
+# answer NAME ARGS...: runs the program with no display at all, in a folder of its own, in English
+# unless the caller sets `locale` (LANG's value).
+locale=C.UTF-8
 answer() {
   local name=$1
   shift
-  (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" \
+  (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES \
+    LANG="$locale" HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" \
     timeout 10 "$program" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err")
   echo $?
 }
@@ -42,6 +45,20 @@ check_answer after_another "$usage" -x --help
 [ "$(wc -l <"$tmp/version.out")" -eq 1 ] || fail "--version printed more than one line"
 grep -q -- '--version' "$tmp/help.out" || fail "--help does not mention --version"
 [ "$(wc -l <"$tmp/help.out")" -le 10 ] || fail "--help is longer than a short text"
+
+# In Japanese, with the options as typed; a locale the clock has no texts for gets English.
+locale=ja_JP.UTF-8
+check_answer help_ja "使い方: kiro-clock [--help | --version]" --help
+grep -qxF -- "  --version  バージョンを表示して終了" "$tmp/help_ja.out" || fail "--help in Japanese: $(cat "$tmp/help_ja.out")"
+check_answer version_ja "kiro-clock $version" --version
+locale=xx_YY.UTF-8
+check_answer help_unknown "$usage" --help
+cmp -s "$tmp/help.out" "$tmp/help_unknown.out" || fail "--help for an unknown locale is not the English text"
+locale=ja_JP.UTF-8
+status=$(answer no_display_ja)
+[ "$status" -eq 1 ] || fail "no display, in Japanese: exited $status, expected 1"
+grep -qF "X ディスプレイに接続できません" "$tmp/no_display_ja.err" || fail "no display, in Japanese: $(cat "$tmp/no_display_ja.err")"
+locale=C.UTF-8
 
 # Without a display, an argument that is not --help or --version is no way around the check.
 status=$(answer other --frobnicate)

@@ -390,3 +390,46 @@ TEST_F(AlarmNotice, AnInactiveWindowAsksForAttentionUntilAMoveAcknowledges)
     other.kill();
     other.waitForFinished(3000);
 }
+
+// The notification speaks the user's language, and English where the clock has none of it.
+struct NotificationWords {
+    const char *name;
+    const char *lang;
+    const char *summary;
+    const char *body;
+    const char *action;
+};
+
+void PrintTo(const NotificationWords &w, std::ostream *os) { *os << w.name; }
+
+class NotificationLanguage : public AlarmNotice, public ::testing::WithParamInterface<NotificationWords> {};
+
+TEST_P(NotificationLanguage, SummaryBodyAndAction)
+{
+    const NotificationWords &words = GetParam();
+    NotificationService service(bus, true);
+    ASSERT_TRUE(service.ready) << bus.error().toStdString();
+    const auto clock = folder.launch(Audio::Dummy, [&](QProcessEnvironment &env) {
+        onBus()(env);
+        env.insert("LANG", words.lang);
+    });
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 1));
+    ASSERT_TRUE(WaitForRunOut(*clock, 1));
+    const auto notify = service.waitFor("Notify", 3000);
+    ASSERT_TRUE(notify) << "no Notify call reached the service";
+    EXPECT_EQ((*notify)["summary"].toString(), QString::fromUtf8(words.summary));
+    EXPECT_EQ((*notify)["body"].toString(), QString::fromUtf8(words.body));
+    const QJsonArray actions = (*notify)["actions"].toArray();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0].toString(), "stop-alarm") << "the action's key is no text to translate";
+    EXPECT_EQ(actions[1].toString(), QString::fromUtf8(words.action));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, NotificationLanguage,
+    ::testing::Values(NotificationWords{"japanese", "ja_JP.UTF-8", "KIRO-CLOCK",
+                                        "00:01 のカウントダウンが終了しました", "アラームを止める"},
+                      NotificationWords{"unknown_locale", "xx_YY.UTF-8", "KIRO-CLOCK",
+                                        "Countdown of 00:01 finished", "Stop the alarm"}),
+    [](const auto &row) { return std::string(row.param.name); });

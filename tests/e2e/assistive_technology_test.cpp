@@ -232,3 +232,67 @@ TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
         << "STOP's new caption: " << reader.name(children[5]).toStdString();
     EXPECT_TRUE(clock->running());
 }
+
+namespace {
+
+// What the face's pictures mean, in the language a locale asks for.
+struct Descriptions {
+    const char *name;
+    const char *lang;
+    const char *am;
+    const char *pm;
+    const char *running;
+    const char *ringing;
+};
+
+void PrintTo(const Descriptions &d, std::ostream *os) { *os << d.name; }
+
+class DescriptionLanguage : public AssistiveTechnology, public ::testing::WithParamInterface<Descriptions> {};
+
+}  // namespace
+
+TEST_P(DescriptionLanguage, TheFaceIsDescribedInTheUsersLanguage)
+{
+    const Descriptions &words = GetParam();
+    const QString address = a11yAddress();
+    ASSERT_FALSE(address.isEmpty()) << "the accessibility bus never came up";
+    const auto clock = folder.launch(Audio::Dummy, [&](QProcessEnvironment &env) {
+        withScreenReader()(env);
+        env.insert("LANG", words.lang);
+    });
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    AtSpiClient reader(address);
+    ASSERT_TRUE(reader.connected()) << address.toStdString() << ": " << reader.error().toStdString();
+    std::optional<Node> window;
+    ASSERT_TRUE(WaitUntil([&] { return (window = reader.window("KIRO-CLOCK")).has_value(); }, 10000, 100))
+        << "no window named KIRO-CLOCK in the registry";
+    const QList<Node> children = reader.children(*window);
+    ASSERT_EQ(children.size(), 8) << "caption, face and six labels";
+    const Node face = children[1];
+    const auto describedAs = [&](const char *text) {
+        return WaitUntil([&] { return reader.description(face) == QString::fromUtf8(text); }, 3000, 50);
+    };
+    EXPECT_TRUE(describedAs(QTime::currentTime().hour() < 12 ? words.am : words.pm))
+        << reader.description(face).toStdString();
+    EXPECT_EQ(reader.name(children[4]), "START") << "the names stay the captions";
+
+    // A countdown of one second: running, then ringing.
+    ASSERT_TRUE(reader.press(children[3])) << "TM";
+    ASSERT_TRUE(WaitUntil([&] { return reader.text(face) == "00:00"; }, 3000, 50));
+    ASSERT_TRUE(clock->click(DigitPoint(layout::secondPairOnes)));
+    ASSERT_TRUE(WaitUntil([&] { return reader.text(face) == "00:01"; }, 3000, 50))
+        << "the length is not 00:01";
+    ASSERT_TRUE(reader.press(children[4])) << "START";
+    EXPECT_TRUE(describedAs(words.running)) << reader.description(face).toStdString();
+    EXPECT_TRUE(
+        WaitUntil([&] { return reader.description(face) == QString::fromUtf8(words.ringing); }, 5000, 50))
+        << reader.description(face).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DescriptionLanguage,
+    ::testing::Values(Descriptions{"japanese", "ja_JP.UTF-8", "午前", "午後", "タイマー動作中",
+                                   "カウントダウン終了、アラーム鳴動中"},
+                      Descriptions{"unknown_locale", "xx_YY.UTF-8", "AM", "PM", "timer running",
+                                   "countdown finished, alarm ringing"}),
+    [](const auto &row) { return std::string(row.param.name); });

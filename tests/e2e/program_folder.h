@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ public:
     // Where the copy meets other clocks ($XDG_RUNTIME_DIR): its own folder, unless a test shares one.
     QString runtimeDir() const { return sharedRuntimeDir.isEmpty() ? path() : sharedRuntimeDir; }
     void setRuntimeDir(const QString &shared) { sharedRuntimeDir = shared; }
+    // The command line the copies get after the program's name; none unless a test gives one.
+    QStringList arguments() const { return programArguments; }
+    void setArguments(const QStringList &given) { programArguments = given; }
     // Starts the copy and, unless told not to, waits for its window; check RunningProgram::window().
     std::unique_ptr<RunningProgram> launch(Audio audio = Audio::Dummy, Expect expect = Expect::Window,
                                            const EnvEdit &edit = {});
@@ -50,6 +54,7 @@ public:
 private:
     QTemporaryDir temporary;
     QString sharedRuntimeDir;
+    QStringList programArguments;
     QString problem;
 };
 

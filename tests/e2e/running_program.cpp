@@ -16,6 +16,10 @@ RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");  // the program picks xcb itself
     env.remove("DBUS_SESSION_BUS_ADDRESS");
+    // English, whatever the caller's desktop speaks, unless a test asks for a language.
+    for (const char *language : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(language);
+    env.insert("LANG", "C.UTF-8");
     env.insert("XDG_RUNTIME_DIR", folder.runtimeDir());
     if (audio == Audio::Disk) {
         env.insert("SDL_AUDIODRIVER", "disk");
@@ -28,7 +32,7 @@ RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect 
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(folder.file("kiro-clock"), {});
+    process.start(folder.file("kiro-clock"), folder.arguments());
     if (process.waitForStarted(5000) && expect == Expect::Window)
         findWindow();
 }

@@ -50,15 +50,25 @@ check_same_lines() {
   diff=$(diff <(sort <<<"$2") <(sort <<<"$3")) || fail "$1 differ (< missing, > unexpected):"$'\n'"$diff"
 }
 
-# check_desktop_file FILE: valid for desktop-file-validate, and launches our program with our icon.
+# The languages of the desktop entry and the metainfo besides English.
+translated_languages="ja de fr es zh_CN ko"
+
+# check_desktop_file FILE: valid for desktop-file-validate, launches our program with our icon, and
+# has its name, comment and keywords in every language.
 check_desktop_file() {
-  local file=$1 out key
+  local file=$1 out key language
   if ! out=$(desktop-file-validate "$file" 2>&1) || [ -n "$out" ]; then
     fail "desktop-file-validate $file: ${out:-failed}"
   fi
   for key in "Type=Application" "Name=KIRO-CLOCK" "Exec=kiro-clock" "Icon=kiro-clock" "Categories=Utility;Clock;"; do
     grep -qxF "$key" "$file" || fail "$file has no line $key"
   done
+  for language in $translated_languages; do
+    for key in Name GenericName Comment Keywords; do
+      grep -q "^$key\[$language\]=." "$file" || fail "$file has no $key[$language]"
+    done
+  done
+  grep -qxF "Comment[ja]=タイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
 }
 
 # check_metainfo FILE: valid AppStream down to the pedantic notes, named after its id, naming the
@@ -75,8 +85,12 @@ check_metainfo() {
   grep -qF '<url type="homepage">' "$file" || fail "$file names no homepage"
   # The first release listed is the newest; its notes are what a software centre shows.
   newest=$(sed -n '/<release /,/<\/release>/p' "$file" | sed '/<\/release>/q')
-  grep -q '<description>' <<<"$newest" && grep -q '<p>' <<<"$newest" ||
+  grep -q '<description' <<<"$newest" && grep -q '<p>' <<<"$newest" ||
     fail "$file has no release notes for its newest release"
+  for language in $translated_languages; do
+    grep -qF "<summary xml:lang=\"$language\">" "$file" || fail "$file has no summary in $language"
+    [ "$(grep -cF "<p xml:lang=\"$language\">" "$file")" -ge 2 ] || fail "$file has no description in $language"
+  done
 }
 
 # check_manual_page FILE: man renders it (plain or gzipped) without a warning, as lintian asks.

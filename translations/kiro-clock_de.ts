@@ -1,0 +1,92 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: kiro-clock [--help | --version]</source>
+        <translation>Aufruf: kiro-clock [--help | --version]</translation>
+    </message>
+    <message>
+        <source>A small borderless desktop clock with a stopwatch and a countdown timer.</source>
+        <translation>Eine kleine rahmenlose Desktop-Uhr mit Stoppuhr und Countdown-Timer.</translation>
+    </message>
+    <message>
+        <source>Click its labels and digits to work it; see kiro-clock(1).</source>
+        <translation>Bedienung durch Klicken auf Beschriftungen und Ziffern; siehe kiro-clock(1).</translation>
+    </message>
+    <message>
+        <source>show this text and exit</source>
+        <translation>diesen Text anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>Version anzeigen und beenden</translation>
+    </message>
+</context>
+<context>
+    <name>Display</name>
+    <message>
+        <source>kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and always-on-top may not work on this platform</source>
+        <translation>kiro-clock: QT_QPA_PLATFORM=%1: Platzieren, Ziehen und „Immer oben“ funktionieren auf dieser Plattform eventuell nicht</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>kiro-clock: cannot reach an X display (DISPLAY=%1); start it from a desktop session, or set DISPLAY</source>
+        <translation>kiro-clock: keine Verbindung zu einem X-Display (DISPLAY=%1); aus einer Desktop-Sitzung starten oder DISPLAY setzen</translation>
+    </message>
+</context>
+<context>
+    <name>FaceReading</name>
+    <message>
+        <source>AM</source>
+        <translation>vormittags</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>nachmittags</translation>
+    </message>
+    <message>
+        <source>timer running</source>
+        <translation>Timer läuft</translation>
+    </message>
+    <message>
+        <source>countdown finished, alarm ringing</source>
+        <translation>Countdown abgelaufen, Alarm läutet</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>Notification</name>
+    <message>
+        <source>KIRO-CLOCK</source>
+        <translation>KIRO-CLOCK</translation>
+    </message>
+    <message>
+        <source>Countdown of %1 finished</source>
+        <translation>Countdown von %1 abgelaufen</translation>
+    </message>
+    <message>
+        <source>Stop the alarm</source>
+        <translation>Alarm beenden</translation>
+    </message>
+</context>
+<context>
+    <name>SecondStart</name>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
+        <translation>kiro-clock: Eine Uhr mit der Einstellungsdatei %1 läuft bereits; sie wurde nach vorn geholt</translation>
+    </message>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
+        <translation>kiro-clock: Eine Uhr mit der Einstellungsdatei %1 läuft bereits, antwortet aber nicht; es wird keine zweite gestartet</translation>
+    </message>
+</context>
+</TS>

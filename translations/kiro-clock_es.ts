@@ -1,0 +1,92 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: kiro-clock [--help | --version]</source>
+        <translation>Uso: kiro-clock [--help | --version]</translation>
+    </message>
+    <message>
+        <source>A small borderless desktop clock with a stopwatch and a countdown timer.</source>
+        <translation>Un pequeño reloj de escritorio sin bordes, con cronómetro y cuenta atrás.</translation>
+    </message>
+    <message>
+        <source>Click its labels and digits to work it; see kiro-clock(1).</source>
+        <translation>Se maneja haciendo clic en sus etiquetas y dígitos; consulte kiro-clock(1).</translation>
+    </message>
+    <message>
+        <source>show this text and exit</source>
+        <translation>mostrar este texto y salir</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>mostrar la versión y salir</translation>
+    </message>
+</context>
+<context>
+    <name>Display</name>
+    <message>
+        <source>kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and always-on-top may not work on this platform</source>
+        <translation>kiro-clock: QT_QPA_PLATFORM=%1: puede que la colocación, el arrastre y el modo siempre encima no funcionen en esta plataforma</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>sin definir</translation>
+    </message>
+    <message>
+        <source>kiro-clock: cannot reach an X display (DISPLAY=%1); start it from a desktop session, or set DISPLAY</source>
+        <translation>kiro-clock: no se puede conectar con una pantalla X (DISPLAY=%1); inícielo desde una sesión de escritorio o defina DISPLAY</translation>
+    </message>
+</context>
+<context>
+    <name>FaceReading</name>
+    <message>
+        <source>AM</source>
+        <translation>a. m.</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>p. m.</translation>
+    </message>
+    <message>
+        <source>timer running</source>
+        <translation>temporizador en marcha</translation>
+    </message>
+    <message>
+        <source>countdown finished, alarm ringing</source>
+        <translation>cuenta atrás terminada, alarma sonando</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>Notification</name>
+    <message>
+        <source>KIRO-CLOCK</source>
+        <translation>KIRO-CLOCK</translation>
+    </message>
+    <message>
+        <source>Countdown of %1 finished</source>
+        <translation>Cuenta atrás de %1 terminada</translation>
+    </message>
+    <message>
+        <source>Stop the alarm</source>
+        <translation>Detener la alarma</translation>
+    </message>
+</context>
+<context>
+    <name>SecondStart</name>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
+        <translation>kiro-clock: ya hay un reloj en marcha con el archivo de ajustes %1; se ha traído al frente</translation>
+    </message>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
+        <translation>kiro-clock: ya hay un reloj en marcha con el archivo de ajustes %1, pero no responde; no se inicia otro</translation>
+    </message>
+</context>
+</TS>

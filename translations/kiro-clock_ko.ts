@@ -1,0 +1,92 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: kiro-clock [--help | --version]</source>
+        <translation>사용법: kiro-clock [--help | --version]</translation>
+    </message>
+    <message>
+        <source>A small borderless desktop clock with a stopwatch and a countdown timer.</source>
+        <translation>스톱워치와 카운트다운 타이머가 있는 테두리 없는 작은 데스크톱 시계입니다.</translation>
+    </message>
+    <message>
+        <source>Click its labels and digits to work it; see kiro-clock(1).</source>
+        <translation>레이블과 숫자를 클릭해 조작합니다. kiro-clock(1)을 참고하세요.</translation>
+    </message>
+    <message>
+        <source>show this text and exit</source>
+        <translation>이 설명을 표시하고 종료</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>버전을 표시하고 종료</translation>
+    </message>
+</context>
+<context>
+    <name>Display</name>
+    <message>
+        <source>kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and always-on-top may not work on this platform</source>
+        <translation>kiro-clock: QT_QPA_PLATFORM=%1: 이 플랫폼에서는 위치 지정, 끌기, 항상 위 기능이 작동하지 않을 수 있습니다</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>설정 안 됨</translation>
+    </message>
+    <message>
+        <source>kiro-clock: cannot reach an X display (DISPLAY=%1); start it from a desktop session, or set DISPLAY</source>
+        <translation>kiro-clock: X 디스플레이에 연결할 수 없습니다 (DISPLAY=%1). 데스크톱 세션에서 시작하거나 DISPLAY를 설정하세요</translation>
+    </message>
+</context>
+<context>
+    <name>FaceReading</name>
+    <message>
+        <source>AM</source>
+        <translation>오전</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>오후</translation>
+    </message>
+    <message>
+        <source>timer running</source>
+        <translation>타이머 실행 중</translation>
+    </message>
+    <message>
+        <source>countdown finished, alarm ringing</source>
+        <translation>카운트다운 종료, 알람 울리는 중</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>Notification</name>
+    <message>
+        <source>KIRO-CLOCK</source>
+        <translation>KIRO-CLOCK</translation>
+    </message>
+    <message>
+        <source>Countdown of %1 finished</source>
+        <translation>%1 카운트다운 종료</translation>
+    </message>
+    <message>
+        <source>Stop the alarm</source>
+        <translation>알람 끄기</translation>
+    </message>
+</context>
+<context>
+    <name>SecondStart</name>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
+        <translation>kiro-clock: 설정 파일 %1을(를) 쓰는 시계가 이미 실행 중이어서 앞으로 가져왔습니다</translation>
+    </message>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
+        <translation>kiro-clock: 설정 파일 %1을(를) 쓰는 시계가 이미 실행 중이지만 응답이 없어 두 번째 시계를 시작하지 않습니다</translation>
+    </message>
+</context>
+</TS>

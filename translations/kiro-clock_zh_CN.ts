@@ -1,0 +1,92 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: kiro-clock [--help | --version]</source>
+        <translation>用法：kiro-clock [--help | --version]</translation>
+    </message>
+    <message>
+        <source>A small borderless desktop clock with a stopwatch and a countdown timer.</source>
+        <translation>一个无边框的小型桌面时钟，带秒表和倒计时器。</translation>
+    </message>
+    <message>
+        <source>Click its labels and digits to work it; see kiro-clock(1).</source>
+        <translation>点击标签和数字进行操作；参见 kiro-clock(1)。</translation>
+    </message>
+    <message>
+        <source>show this text and exit</source>
+        <translation>显示此说明并退出</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>显示版本并退出</translation>
+    </message>
+</context>
+<context>
+    <name>Display</name>
+    <message>
+        <source>kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and always-on-top may not work on this platform</source>
+        <translation>kiro-clock：QT_QPA_PLATFORM=%1：在此平台上，定位、拖动和置顶可能无效</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <source>kiro-clock: cannot reach an X display (DISPLAY=%1); start it from a desktop session, or set DISPLAY</source>
+        <translation>kiro-clock：无法连接 X 显示 (DISPLAY=%1)；请在桌面会话中启动，或设置 DISPLAY</translation>
+    </message>
+</context>
+<context>
+    <name>FaceReading</name>
+    <message>
+        <source>AM</source>
+        <translation>上午</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>下午</translation>
+    </message>
+    <message>
+        <source>timer running</source>
+        <translation>计时器运行中</translation>
+    </message>
+    <message>
+        <source>countdown finished, alarm ringing</source>
+        <translation>倒计时结束，闹铃正在响</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <translation>，</translation>
+    </message>
+</context>
+<context>
+    <name>Notification</name>
+    <message>
+        <source>KIRO-CLOCK</source>
+        <translation>KIRO-CLOCK</translation>
+    </message>
+    <message>
+        <source>Countdown of %1 finished</source>
+        <translation>%1 倒计时已结束</translation>
+    </message>
+    <message>
+        <source>Stop the alarm</source>
+        <translation>停止闹铃</translation>
+    </message>
+</context>
+<context>
+    <name>SecondStart</name>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
+        <translation>kiro-clock：使用设置文件 %1 的时钟已在运行，已将其置于前台</translation>
+    </message>
+    <message>
+        <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
+        <translation>kiro-clock：使用设置文件 %1 的时钟已在运行但没有响应，不再启动第二个</translation>
+    </message>
+</context>
+</TS>
