@@ -8,6 +8,30 @@
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+int CreateTimerFd() { return timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC); }
+
+int ArmTimerFd(int fd, int64_t microsecondsSinceEpoch)
+{
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = time_t(microsecondsSinceEpoch / 1000000);
+    expiry.it_value.tv_nsec = long(microsecondsSinceEpoch % 1000000) * 1000;
+    const int flags = microsecondsSinceEpoch ? TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET : 0;
+    return timerfd_settime(fd, flags, &expiry, nullptr);
+}
+
+ssize_t ReadTimerFd(int fd, uint64_t *expirations) { return read(fd, expirations, sizeof *expirations); }
+
+}  // namespace
+
+TimerFdCalls &timerFdCalls()
+{
+    static TimerFdCalls calls{CreateTimerFd, ArmTimerFd, ReadTimerFd};
+    return calls;
+}
+
 namespace {
 
 // A timerfd on CLOCK_REALTIME with an absolute expiry: the kernel ends the wait when the wall
@@ -17,7 +41,7 @@ class TimerFdWallClockTimer final : public WallClockTimer {
 public:
     explicit TimerFdWallClockTimer(std::function<void()> handler) : onFire(std::move(handler))
     {
-        fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+        fd = timerFdCalls().create();
         if (fd < 0) {
             fallback.setSingleShot(true);
             fallback.setTimerType(Qt::PreciseTimer);
@@ -42,11 +66,7 @@ public:
             return;
         }
         // An expiry of zero would disarm the timer instead: a moment long past fires at once.
-        const int64_t us = std::max<int64_t>(microsecondsSinceEpoch, 1);
-        itimerspec expiry{};
-        expiry.it_value.tv_sec = time_t(us / 1000000);
-        expiry.it_value.tv_nsec = long(us % 1000000) * 1000;
-        timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr);
+        timerFdCalls().arm(fd, std::max<int64_t>(microsecondsSinceEpoch, 1));
     }
 
     void cancel() override
@@ -55,8 +75,7 @@ public:
             fallback.stop();
             return;
         }
-        const itimerspec disarmed{};
-        timerfd_settime(fd, 0, &disarmed, nullptr);
+        timerFdCalls().arm(fd, 0);
     }
 
 private:
@@ -64,7 +83,7 @@ private:
     void take()
     {
         uint64_t expirations = 0;
-        const ssize_t got = read(fd, &expirations, sizeof expirations);
+        const ssize_t got = timerFdCalls().read(fd, &expirations);
         if (got < 0 && errno != ECANCELED)
             return;  // nothing there after all
         onFire();

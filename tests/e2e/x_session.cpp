@@ -105,15 +105,23 @@ std::optional<WindowInfo> InfoOf(const QString &window)
     return WindowInfo{QRect(*x, *y, *w, *h), text.contains("IsViewable")};
 }
 
+// xdotool walks every window on the display and dies of the X server's BadWindow when one of them
+// is destroyed under it, as a killed client's windows are while the next start shows its own: such
+// a search is tried again, until a window of the process shows or 10 s have passed.
 QStringList VisibleWindowsOf(qint64 pid)
 {
-    const CommandResult found =
-        Run("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)}, 10000);
-    if (!found.ok())
-        return {};
     QStringList windows;
-    for (const QString &id : Lines(found.out))
-        windows << id.trimmed();
+    WaitUntil(
+        [&] {
+            const CommandResult found =
+                Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
+            if (!found.ok())
+                return false;
+            for (const QString &id : Lines(found.out))
+                windows << id.trimmed();
+            return !windows.isEmpty();
+        },
+        10000, 20);
     return windows;
 }
 

@@ -198,7 +198,12 @@ check_plays_own_start_sound() {
   ) >"$run/clock.log" 2>&1 &
   pid=$!
 
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  # xdotool dies of BadWindow when any window on the display goes while it searches: ask again.
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.2
+  done
   if [ -z "$window" ]; then
     kill "$pid" 2>/dev/null
     cat "$run/clock.log" >&2

@@ -7,8 +7,11 @@
 #include <QDateTime>
 #include <QTest>
 #include <QTimeZone>
+#include <cerrno>
 #include <ctime>
 #include <memory>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 struct PairCase {
     int value;
@@ -372,3 +375,81 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"SetBackHalfASecond", -500000, true, "10 00 02"},
                       JumpCase{"ResumeAfterThreeHours", 3 * 3600 * kSecond + 7 * kSecond, false, "13 00 09"}),
     [](const ::testing::TestParamInfo<JumpCase> &row) { return std::string(row.param.name); });
+
+// The real wall-clock timers, on a descriptor the test controls: an eventfd stands in for the
+// timerfd, so that the test says when it is readable and whether its read tells of a clock set.
+namespace seam {
+int descriptor = -1;
+bool clockWasSet = false;
+std::vector<int64_t> armedAt;  // each moment the timer was armed for; 0 disarmed
+
+int Create()
+{
+    descriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return descriptor;
+}
+int Arm(int, int64_t us)
+{
+    armedAt.push_back(us);
+    return 0;
+}
+ssize_t Read(int fd, uint64_t *expirations)
+{
+    const ssize_t got = ::read(fd, expirations, sizeof *expirations);
+    if (got > 0 && clockWasSet) {
+        errno = ECANCELED;
+        return -1;
+    }
+    return got;
+}
+}  // namespace seam
+
+class RealWallClockTimerTest : public ClockTickTest {
+protected:
+    void SetUp() override
+    {
+        saved = platform::timerFdCalls();
+        platform::timerFdCalls() = {seam::Create, seam::Arm, seam::Read};
+        seam::armedAt.clear();
+        seam::clockWasSet = false;
+        realTimers.reset(platform::makeReal<platform::WallClockTimers>());
+        platform::Services s;
+        s.wallClockTimers = realTimers.get();
+        platform::install(s);
+    }
+    void TearDown() override
+    {
+        ClockWindow::forgetInstance();  // its timer goes while the seam is still in place
+        platform::timerFdCalls() = saved;
+    }
+    // The kernel's side: the moment came, or the clock was set; then the event loop delivers it.
+    void wake(bool clockSet)
+    {
+        seam::clockWasSet = clockSet;
+        const uint64_t one = 1;
+        ASSERT_EQ(::write(seam::descriptor, &one, sizeof one), ssize_t(sizeof one));
+        QCoreApplication::processEvents();
+    }
+
+    platform::TimerFdCalls saved{};
+    std::unique_ptr<platform::WallClockTimers> realTimers;
+};
+
+TEST_F(RealWallClockTimerTest, AClockSetBackRedrawsAtOnceAndRearmsForTheNewSecond)
+{
+    ClockWindow &f = startAt(kTenOClock + 5 * kSecond + 300000);  // 10:00:05.3
+    ASSERT_FALSE(seam::armedAt.empty()) << "the timer was never armed";
+    wake(false);
+    EXPECT_EQ(Face(f), "10 00 05");
+    EXPECT_EQ(seam::armedAt.back(), kTenOClock + 6 * kSecond) << "not re-armed for the next second";
+
+    fakes.timeOfDay.setWall(kTenOClock - 125 * kSecond + 500000);  // set back to 09:57:55.5
+    wake(true);
+    EXPECT_EQ(Face(f), "09 57 55") << "the face froze after the clock was set back";
+    EXPECT_EQ(seam::armedAt.back(), kTenOClock - 124 * kSecond) << "re-armed for the old clock's second";
+
+    fakes.timeOfDay.setWall(kTenOClock - 124 * kSecond + 1000);
+    wake(false);
+    EXPECT_EQ(Face(f), "09 57 56");
+    EXPECT_EQ(tickFaces, (std::vector<QString>{"10 00 05", "09 57 55", "09 57 56"}));
+}
