@@ -48,6 +48,7 @@ int main(int argc, char **argv)
 {
     if (AnswerHelpOrVersion(argc, argv))
         return 0;
+    platform::WatchEndSignals();
     if (!platform::PrepareWindowSystem())
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -56,5 +57,6 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = HandOverToRunningClock())
         return *status;
     Main();
+    platform::EndSignalsLikeAClose();
     return app.exec();
 }
