@@ -227,6 +227,17 @@ bool Document::setValue(QStringView sectionName, QStringView keyName, QStringVie
     const QStringView key = keyName.trimmed();
     if (!storableSection(section) || !storableKey(key) || hasLineBreak(value))
         return false;
+    if (!mixedEncodings())
+        return storeValue(section, key, value);
+    Document before = *this;
+    if (storeValue(section, key, value) && this->value(section, key) == value)
+        return true;
+    *this = std::move(before);
+    return false;
+}
+
+bool Document::storeValue(QStringView section, QStringView key, QStringView value)
+{
     const Section *found = findSection(section);
     if (!found)
         return addSection(section, key, value);

@@ -23,6 +23,8 @@ public:
     // beyond ASCII (UTF-8 when even). A key keeps its line's encoding; a new key takes its section's.
     Encoding encoding() const { return fileEncoding; }
     bool mixedEncodings() const { return !lineEncodings.empty(); }
+    // The file as read, past the BOM.
+    QStringView text() const { return decodedText.text; }
 
     // The value under key in section, without surrounding blanks or one pair of matching quotes;
     // nothing when the section or key is missing. With maxBytes >= 0, at most that many bytes of the
@@ -32,7 +34,8 @@ public:
     // Stores value under key in section, changing only the bytes of that value, or adding one line (or a
     // section with its line) in the file's encoding and line-end style. False, and nothing changed, when
     // the names or value cannot be stored: an empty name, a line break, "]" in a section name, "=" in
-    // a key or one that starts with ";" or "[", or a character the file's encoding lacks.
+    // a key or one that starts with ";" or "[", or a character the file's encoding lacks. In a mixed
+    // file, also when the line would read back otherwise (Shift_JIS bytes that happen to be UTF-8).
     bool setValue(QStringView section, QStringView key, QStringView value);
 
 private:
@@ -63,6 +66,7 @@ private:
     QStringView view(Span span) const;
     const Section *findSection(QStringView name) const;
     const Entry *findEntry(const Section &section, QStringView key) const;
+    bool storeValue(QStringView section, QStringView key, QStringView value);
     bool replaceValue(const Entry &entry, QStringView value);
     bool addEntry(const Section &section, QStringView key, QStringView value);
     bool addSection(QStringView section, QStringView key, QStringView value);
