@@ -58,6 +58,7 @@ int main(int argc, char **argv)
     platform::UseChosenLanguage();
     if (AnswerHelpOrVersion(argc, argv))
         return 0;
+    platform::WatchEndSignals();
     if (!platform::PrepareWindowSystem())
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -70,5 +71,6 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = HandOverToRunningClock())
         return *status;
     Main();
+    platform::EndSignalsLikeAClose();
     return app.exec();
 }

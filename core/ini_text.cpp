@@ -115,24 +115,24 @@ qsizetype putUtf8Char(QByteArrayView bytes, qsizetype at, DecodedText &out)
 {
     const qsizetype length = utf8Length(bytes, at);
     put(out, length ? utf8CodePoint(bytes, at, length) : kReplacement, at);
+    out.lossless = out.lossless && length != 0;
     return length ? length : 1;
 }
 
 qsizetype putShiftJisChar(QByteArrayView bytes, qsizetype at, DecodedText &out)
 {
     const unsigned char lead = byteOf(bytes, at);
-    if (isShiftJisLead(lead) && at + 1 < bytes.size() && isShiftJisTrail(byteOf(bytes, at + 1))) {
-        put(out, cp932().pair(lead, byteOf(bytes, at + 1)), at);
-        return 2;
-    }
-    put(out, cp932().single(lead), at);
-    return 1;
+    const bool pair = isShiftJisLead(lead) && at + 1 < bytes.size() && isShiftJisTrail(byteOf(bytes, at + 1));
+    const char16_t c = pair ? cp932().pair(lead, byteOf(bytes, at + 1)) : cp932().single(lead);
+    put(out, c, at);
+    out.lossless = out.lossless && c != kReplacement;
+    return pair ? 2 : 1;
 }
 
 // Both encodings agree on ASCII, so runs of it are copied as they are.
-qsizetype asciiRun(QByteArrayView bytes, qsizetype at)
+qsizetype asciiRun(QByteArrayView bytes, qsizetype at, qsizetype to)
 {
-    while (at < bytes.size() && byteOf(bytes, at) < 0x80)
+    while (at < to && byteOf(bytes, at) < 0x80)
         ++at;
     return at;
 }
@@ -179,20 +179,27 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+void appendDecoded(DecodedText &out, QByteArrayView bytes, qsizetype from, qsizetype to, Encoding encoding)
+{
+    // Nothing at or past `to` is read: a character cut there is a broken one.
+    for (qsizetype at = from; at < to;) {
+        const qsizetype ascii = asciiRun(bytes, at, to);
+        if (ascii > at) {
+            putAscii(bytes, at, ascii, out);
+            at = ascii;
+        } else {
+            at += encoding == Encoding::Utf8 ? putUtf8Char(bytes.first(to), at, out)
+                                             : putShiftJisChar(bytes.first(to), at, out);
+        }
+    }
+}
+
 DecodedText decode(QByteArrayView bytes, qsizetype from, Encoding encoding)
 {
     DecodedText out;
     out.text.reserve(bytes.size() - from);
     out.byteAt.reserve(bytes.size() - from + 1);
-    for (qsizetype at = from; at < bytes.size();) {
-        const qsizetype ascii = asciiRun(bytes, at);
-        if (ascii > at) {
-            putAscii(bytes, at, ascii, out);
-            at = ascii;
-        } else {
-            at += encoding == Encoding::Utf8 ? putUtf8Char(bytes, at, out) : putShiftJisChar(bytes, at, out);
-        }
-    }
+    appendDecoded(out, bytes, from, bytes.size(), encoding);
     out.byteAt.push_back(bytes.size());
     return out;
 }

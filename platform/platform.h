@@ -181,6 +181,14 @@ public:
     virtual void end() = 0;
 };
 
+// SIGTERM, SIGINT and SIGHUP end the program with status 0, taken by a thread of their own, so that
+// a main thread kept from its event loop (a sound played to its end) does not hold them up. Call it
+// first thing in main, before any other thread starts, so that every thread leaves them to it. Once
+// EndSignalsLikeAClose is called (the window and the services are up) they end it as a close does;
+// before, at once. SIGXFSZ is ignored from here on.
+void WatchEndSignals();
+void EndSignalsLikeAClose();
+
 // Every service the program reaches the outside world through, as (interface, name). This is the
 // one list: the struct below, its accessors, the real set and the test doubles are all made from it.
 #define KIRO_PLATFORM_SERVICES(X)                                                                            \

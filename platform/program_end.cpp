@@ -1,6 +1,14 @@
 #include "platform/platform.h"
+#include "profile/file_replace.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <pthread.h>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -9,10 +17,12 @@ namespace {
 // out: the forms and the sound voice are still in use by the very call that ends the program.
 class ImmediateEnd final : public ProgramEnd {
 public:
-    // The notification's close goes first: it leaves on QtDBus's own thread while the rest is done,
-    // with no wait for it (best effort).
+    // A save in progress finishes first, so it leaves no temporary file. The notification's close
+    // goes next: it leaves on QtDBus's own thread while the rest is done, with no wait for it (best
+    // effort).
     void end() override
     {
+        ini::stopReplacing();
         services().notifier->alarmEnded();
         services().windowSystem->flush();
         services().sound->stopAll();
@@ -20,7 +30,50 @@ public:
     }
 };
 
+// How long the main thread has to take the end over before the watcher ends the program itself:
+// a sound played to its end keeps the main thread away from its event loop.
+constexpr std::chrono::milliseconds kMainThreadGrace{40};
+
+sigset_t endSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&set, number);
+    return set;
+}
+
+std::atomic<bool> windowUp{false};
+
+void watchEndSignals()
+{
+    const sigset_t set = endSignals();
+    int received = 0;
+    while (sigwait(&set, &received) != 0) {
+    }
+    if (!windowUp) {
+        // Nothing to close yet; only a save (the start file's copy) may be under way.
+        ini::stopReplacing();
+        std::_Exit(0);
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { programEnd().end(); }, Qt::QueuedConnection);
+    std::this_thread::sleep_for(kMainThreadGrace);
+    programEnd().end();
+}
+
 }  // namespace
+
+void WatchEndSignals()
+{
+    // A write past the file-size limit then fails with EFBIG instead of ending the clock.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const sigset_t set = endSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread(watchEndSignals).detach();
+}
+
+void EndSignalsLikeAClose() { windowUp = true; }
 
 template <> ProgramEnd *makeReal<ProgramEnd>() { return new ImmediateEnd; }
 

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace ini {
@@ -100,6 +103,8 @@ public:
         return false;
     }
 
+    // The owner first: a change of owner clears the set-id bits the mode may bring back.
+    bool keepOwner(const Kept &kept) { return ::fchown(fd, kept.owner, kept.group) == 0; }
     bool keepMode(mode_t mode) { return ::fchmod(fd, mode & 07777) == 0; }
 
     // Short writes are carried on; any error stops the write.
@@ -141,6 +146,35 @@ private:
     bool committed = false;
 };
 
+// Where a chain of symbolic links ends: the first name that is not a link; nothing for a loop.
+std::optional<QString> endOfLinks(const QString &path)
+{
+    QString at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            return at;
+        at = info.symLinkTarget();
+    }
+    return std::nullopt;
+}
+
+// The file a link leading nowhere yet would make, when the folder for it is there and ours: a link
+// into someone else's folder, or into one that is gone, is not followed.
+std::optional<QString> missingTarget(const QString &link)
+{
+    const std::optional<QString> end = endOfLinks(link);
+    struct stat info {};
+    if (!end || ::lstat(QFile::encodeName(*end).constData(), &info) == 0 || errno != ENOENT)
+        return std::nullopt;
+    const QFileInfo file(*end);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0 ||
+        !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return std::nullopt;
+    return folder + '/' + file.fileName();
+}
+
 // The file a write replaces: the path itself, or the file a symbolic link there leads to.
 std::optional<QString> writeTarget(const QString &path)
 {
@@ -148,15 +182,41 @@ std::optional<QString> writeTarget(const QString &path)
     if (!info.isSymLink())
         return path;
     const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? std::nullopt : std::optional(target);
+    return target.isEmpty() ? missingTarget(path) : std::optional(target);
+}
+
+// Past the file-size limit a write raises SIGXFSZ, which ends the process unless it is ignored; a
+// file that cannot fit is not begun.
+bool fitsSizeLimit(qsizetype size)
+{
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           rlim_t(size) <= limit.rlim_cur;
+}
+
+// Only the superuser may give a file away; anyone else keeps the mode and says what changed.
+void keepOwnerAndMode(TemporaryFile &temporary, const Kept &kept, const QString &target)
+{
+    if (!temporary.keepOwner(kept) && (kept.owner != ::geteuid() || kept.group != ::getegid()))
+        std::fprintf(stderr, "kiro-clock: %s now belongs to this user; its owner could not be kept\n",
+                     QFile::encodeName(target).constData());
+    // A mode that cannot be kept (a set-id bit on another user's file) is no reason to lose the write.
+    temporary.keepMode(kept.mode);
+}
+
+std::mutex &replacing()
+{
+    static std::mutex *held = new std::mutex;  // never destroyed: the end may still hold it
+    return *held;
 }
 
 }  // namespace
 
-bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<mode_t> keptMode)
+bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<Kept> kept)
 {
+    const std::lock_guard lock(replacing());
     const std::optional<QString> target = writeTarget(path);
-    if (!target)
+    if (!target || !fitsSizeLimit(bytes.size()))
         return false;
     const QString folder = QFileInfo(*target).absolutePath();
     const QString prefix = temporaryPrefix(*target);
@@ -164,10 +224,11 @@ bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<mod
     TemporaryFile temporary;
     if (!temporary.create(folder, prefix))
         return false;
-    // A mode that cannot be kept (a set-id bit on another user's file) is no reason to lose the write.
-    if (keptMode)
-        temporary.keepMode(*keptMode);
+    if (kept)
+        keepOwnerAndMode(temporary, *kept, *target);
     return temporary.writeAll(bytes) && temporary.commit(*target);
 }
+
+void stopReplacing() { replacing().lock(); }
 
 }  // namespace ini

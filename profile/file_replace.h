@@ -26,9 +26,20 @@ private:
     int descriptor;
 };
 
-// Replaces the file at `path`, or the file a symbolic link there leads to. keptMode: the mode of
-// the file replaced; a new file gets the usual mode of new files. False, with the old file as it
+// What the replaced file had, to give the new one.
+struct Kept {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// Replaces the file at `path`, or the file a symbolic link there leads to; a link that leads nowhere
+// yet gets its target made, in a folder that is there already and ours. kept: the replaced file's
+// owner, group and mode; a new file gets the usual ones of new files. False, with the old file as it
 // was and no temporary file left, when any step fails.
-bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<mode_t> keptMode);
+bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<Kept> kept);
+
+// Waits for a replacement in progress and lets no other start: the process is about to end.
+void stopReplacing();
 
 }  // namespace ini

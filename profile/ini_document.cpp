@@ -1,5 +1,7 @@
 #include "profile/ini_document.h"
 
+#include <algorithm>
+
 namespace ini {
 namespace {
 
@@ -47,6 +49,35 @@ QByteArray firstLineEnd(QByteArrayView bytes)
 
 bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+struct ByteLine {
+    qsizetype begin = 0;
+    qsizetype end = 0;   // where its line end starts
+    qsizetype next = 0;  // past its line end
+};
+
+// Split as parse() splits the decoded text: neither encoding has CR or LF inside a character.
+std::vector<ByteLine> byteLines(QByteArrayView bytes, qsizetype from)
+{
+    std::vector<ByteLine> lines;
+    for (qsizetype begin = from; begin < bytes.size();) {
+        qsizetype end = begin;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size())
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+        lines.push_back({begin, end, next});
+        begin = next;
+    }
+    return lines;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 Document::Document(QByteArray bytes) : fileBytes(std::move(bytes))
@@ -54,28 +85,56 @@ Document::Document(QByteArray bytes) : fileBytes(std::move(bytes))
     const bool utf8 = isValidUtf8(fileBytes);
     fileEncoding = utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
     textStart = utf8 && fileBytes.startsWith(kBom) ? 3 : 0;
-    lineEnding = firstLineEnd(QByteArrayView(fileBytes).sliced(textStart));
     decodedText = decode(fileBytes, textStart, fileEncoding);
+    if (!decodedText.lossless && !utf8)
+        decodeByLine();
+    lineEnding = firstLineEnd(QByteArrayView(fileBytes).sliced(textStart));
     parse();
+}
+
+void Document::decodeByLine()
+{
+    textStart = fileBytes.startsWith(kBom) ? 3 : 0;
+    const std::vector<ByteLine> lines = byteLines(fileBytes, textStart);
+    enum class Kind { Ascii, Utf8, Other };
+    std::vector<Kind> kinds;
+    int utf8Lines = 0, otherLines = 0;
+    for (const ByteLine &line : lines) {
+        const QByteArrayView content = QByteArrayView(fileBytes).sliced(line.begin, line.end - line.begin);
+        const Kind kind = isAscii(content) ? Kind::Ascii : isValidUtf8(content) ? Kind::Utf8 : Kind::Other;
+        utf8Lines += kind == Kind::Utf8;
+        otherLines += kind == Kind::Other;
+        kinds.push_back(kind);
+    }
+    fileEncoding = utf8Lines >= otherLines ? Encoding::Utf8 : Encoding::ShiftJis;
+    decodedText = {};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Encoding encoding = kinds[i] == Kind::Ascii  ? fileEncoding
+                                  : kinds[i] == Kind::Utf8 ? Encoding::Utf8
+                                                           : Encoding::ShiftJis;
+        appendDecoded(decodedText, fileBytes, lines[i].begin, lines[i].next, encoding);
+        lineEncodings.push_back(encoding);
+    }
+    decodedText.byteAt.push_back(fileBytes.size());
 }
 
 void Document::parse()
 {
     const QString &text = decodedText.text;
     qsizetype begin = 0;
-    while (begin < text.size()) {
+    for (size_t line = 0; begin < text.size(); ++line) {
         qsizetype end = begin;
         while (end < text.size() && !isLineBreak(text[end]))
             ++end;
         qsizetype next = end;
         if (next < text.size())
             next += text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n' ? 2 : 1;
-        parseLine({begin, end}, next);
+        parseLine({begin, end}, next, lineEncodings.empty() ? fileEncoding : lineEncodings[line]);
         begin = next;
     }
 }
 
-void Document::parseLine(Span line, qsizetype next)
+void Document::parseLine(Span line, qsizetype next, Encoding encoding)
 {
     const Span content = trimmed(line);
     if (content.begin == content.end || decodedText.text[content.begin] == u';')
@@ -85,14 +144,18 @@ void Document::parseLine(Span line, qsizetype next)
         // A header without its "]" still names a section, up to the end of the line.
         const qsizetype close = text.indexOf(u']');
         const qsizetype nameEnd = close < 0 ? content.end : content.begin + close;
-        sections.push_back({trimmed({content.begin + 1, nameEnd}), line, next, {}});
+        sections.push_back({trimmed({content.begin + 1, nameEnd}), line, next, encoding, {}});
         return;
     }
     const qsizetype equals = text.indexOf(u'=');
     if (equals < 0 || sections.empty())
         return;
     Entry entry{trimmed({content.begin, content.begin + equals}),
-                trimmed({content.begin + equals + 1, line.end}), false, line, next};
+                trimmed({content.begin + equals + 1, line.end}),
+                false,
+                line,
+                next,
+                encoding};
     if (wrappedInQuotes(view(entry.value))) {
         entry.value = {entry.value.begin + 1, entry.value.end - 1};
         entry.quoted = true;
@@ -164,6 +227,17 @@ bool Document::setValue(QStringView sectionName, QStringView keyName, QStringVie
     const QStringView key = keyName.trimmed();
     if (!storableSection(section) || !storableKey(key) || hasLineBreak(value))
         return false;
+    if (!mixedEncodings())
+        return storeValue(section, key, value);
+    Document before = *this;
+    if (storeValue(section, key, value) && this->value(section, key) == value)
+        return true;
+    *this = std::move(before);
+    return false;
+}
+
+bool Document::storeValue(QStringView section, QStringView key, QStringView value)
+{
     const Section *found = findSection(section);
     if (!found)
         return addSection(section, key, value);
@@ -176,14 +250,14 @@ bool Document::replaceValue(const Entry &entry, QStringView value)
 {
     // Existing quotes stay and protect whatever goes between them.
     const std::optional<QByteArray> bytes =
-        encode(entry.quoted ? value.toString() : protectedValue(value), fileEncoding);
+        encode(entry.quoted ? value.toString() : protectedValue(value), entry.encoding);
     return bytes && splice(byteAt(entry.value.begin), byteAt(entry.value.end), *bytes);
 }
 
 bool Document::addEntry(const Section &section, QStringView key, QStringView value)
 {
     const std::optional<QByteArray> bytes =
-        encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
+        encode(key.toString() + u'=' + protectedValue(value), section.encoding);
     if (!bytes)
         return false;
     const Span line = section.entries.empty() ? section.line : section.entries.back().line;

@@ -13,11 +13,18 @@ namespace ini {
 
 class Document {
 public:
-    // Any bytes will do: valid UTF-8 (after an optional BOM) is read as UTF-8, anything else as Shift_JIS.
+    // Any bytes will do: valid UTF-8 (after an optional BOM) is read as UTF-8, else a file that is
+    // whole Shift_JIS as Shift_JIS. Anything else is read line by line: a line that is valid UTF-8 as
+    // UTF-8, the others as Shift_JIS, so a stray byte costs its own line only.
     explicit Document(QByteArray bytes = {});
 
     const QByteArray &bytes() const { return fileBytes; }
+    // The encoding of what is added: of the whole file, or for a mixed one that of most of its lines
+    // beyond ASCII (UTF-8 when even). A key keeps its line's encoding; a new key takes its section's.
     Encoding encoding() const { return fileEncoding; }
+    bool mixedEncodings() const { return !lineEncodings.empty(); }
+    // The file as read, past the BOM.
+    QStringView text() const { return decodedText.text; }
 
     // The value under key in section, without surrounding blanks or one pair of matching quotes;
     // nothing when the section or key is missing. With maxBytes >= 0, at most that many bytes of the
@@ -27,7 +34,8 @@ public:
     // Stores value under key in section, changing only the bytes of that value, or adding one line (or a
     // section with its line) in the file's encoding and line-end style. False, and nothing changed, when
     // the names or value cannot be stored: an empty name, a line break, "]" in a section name, "=" in
-    // a key or one that starts with ";" or "[", or a character the file's encoding lacks.
+    // a key or one that starts with ";" or "[", or a character the file's encoding lacks. In a mixed
+    // file, also when the line would read back otherwise (Shift_JIS bytes that happen to be UTF-8).
     bool setValue(QStringView section, QStringView key, QStringView value);
 
 private:
@@ -41,20 +49,24 @@ private:
         bool quoted = false;
         Span line;           // without its line end
         qsizetype next = 0;  // where the following line starts
+        Encoding encoding = Encoding::Utf8;
     };
     struct Section {
         Span name;
         Span line;
         qsizetype next = 0;
+        Encoding encoding = Encoding::Utf8;
         std::vector<Entry> entries;
     };
 
+    void decodeByLine();
     void parse();
-    void parseLine(Span line, qsizetype next);
+    void parseLine(Span line, qsizetype next, Encoding encoding);
     Span trimmed(Span span) const;
     QStringView view(Span span) const;
     const Section *findSection(QStringView name) const;
     const Entry *findEntry(const Section &section, QStringView key) const;
+    bool storeValue(QStringView section, QStringView key, QStringView value);
     bool replaceValue(const Entry &entry, QStringView value);
     bool addEntry(const Section &section, QStringView key, QStringView value);
     bool addSection(QStringView section, QStringView key, QStringView value);
@@ -66,6 +78,7 @@ private:
     qsizetype textStart = 0;  // past the BOM, if any
     QByteArray lineEnding = "\n";
     DecodedText decodedText;
+    std::vector<Encoding> lineEncodings;  // line by line, in a mixed file only
     std::vector<Section> sections;
 };
 

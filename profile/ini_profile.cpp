@@ -25,7 +25,7 @@ enum class Found { Nothing, Unusable, Whole, Cut };
 struct Contents {
     Found found = Found::Nothing;
     QByteArray bytes;
-    mode_t mode = 0;
+    Kept kept;
 };
 
 // Reads one byte past the limit to learn whether the file goes on.
@@ -59,13 +59,13 @@ Contents readFile(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
-        return {errno == ENOENT ? Found::Nothing : Found::Unusable, {}, 0};
+        return {errno == ENOENT ? Found::Nothing : Found::Unusable, {}, {}};
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {Found::Unusable, {}, 0};
-    Contents contents{Found::Whole, {}, info.st_mode};
+        return {Found::Unusable, {}, {}};
+    Contents contents{Found::Whole, {}, {info.st_mode, info.st_uid, info.st_gid}};
     if (!readUpToLimit(fd.get(), contents.bytes))
-        return {Found::Unusable, {}, 0};
+        return {Found::Unusable, {}, {}};
     if (contents.bytes.size() > kReadLimit) {
         contents.found = Found::Cut;
         cutToLimit(contents.bytes);
@@ -101,12 +101,12 @@ bool storeValue(const QString &section, const QString &key, const QString &value
     // A file past the read limit cannot be rewritten without losing its tail.
     if (contents.found == Found::Unusable || contents.found == Found::Cut)
         return false;
-    if ((contents.found == Found::Whole && markedReadOnly(contents.mode)) || folderMarkedReadOnly(path))
+    if ((contents.found == Found::Whole && markedReadOnly(contents.kept.mode)) || folderMarkedReadOnly(path))
         return false;
     const bool existed = contents.found == Found::Whole;
     ini::Document document(std::move(contents.bytes));
     return document.setValue(section, key, value) &&
-           replaceFile(path, document.bytes(), existed ? std::optional(contents.mode) : std::nullopt);
+           replaceFile(path, document.bytes(), existed ? std::optional(contents.kept) : std::nullopt);
 }
 
 bool copyWhole(const QString &startPath, const QString &path)

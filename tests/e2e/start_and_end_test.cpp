@@ -2,9 +2,13 @@
 // window's return, and a start without any display.
 #include "e2e/e2e_checks.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
 using namespace e2e;
 using StartAndEnd = E2ETest;
@@ -68,6 +72,24 @@ TEST_F(StartAndEnd, ExitLabelAndWindowManagerCloseEndWithStatusZero)
         const auto status = program->waitForExit(3000);
         ASSERT_TRUE(status.has_value()) << "a close request did not end the program";
         EXPECT_EQ(*status, 0);
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP end the clock as a close does: status 0 and no temporary file left.
+TEST_F(StartAndEnd, EndSignalsEndWithStatusZero)
+{
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        const auto program = folder.launch();
+        ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        QElapsedTimer watch;
+        watch.start();
+        ASSERT_TRUE(program->signal(number));
+        const auto status = program->waitForExit(3000);
+        ASSERT_TRUE(status.has_value()) << "still running, or ended by the signal itself";
+        EXPECT_EQ(*status, 0);
+        std::printf("%s: ended within %lld ms\n", strsignal(number), static_cast<long long>(watch.elapsed()));
+        EXPECT_TRUE(QDir(folder.path()).entryList({"*.kiro-tmp-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 

@@ -5,6 +5,7 @@
 // one existing line, and every value reads whole and cut as it should.
 #include "profile/ini_document.h"
 
+#include <QSet>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -97,11 +98,19 @@ const std::vector<size_t> &nameClasses()
     return classes;
 }
 
-// Every value the names can look up in a file, by section then key, so that each file of a
-// sequence is searched once.
+// Every value the names find in a file, by entry (section then key), so that each file of a sequence
+// is searched once. Only names the file's text holds are looked up: the others find nothing
+// (checkAbsent samples that).
+struct Found {
+    size_t entry;
+    QString value;
+    bool operator==(const Found &) const = default;
+};
+
 struct Snapshot {
     Document document;
-    std::vector<std::optional<QString>> values;
+    std::vector<bool> sections, keys;  // by name: may name one in this file
+    std::vector<Found> found;          // in entry order
 };
 
 size_t entryIndex(size_t section, size_t key) { return section * names().size() + key; }
@@ -109,18 +118,80 @@ size_t entryIndex(size_t section, size_t key) { return section * names().size() 
 bool sameEntry(size_t entry, size_t other)
 {
     const size_t n = names().size();
-    return nameClasses()[entry / n] == nameClasses()[other / n] &&
-           nameClasses()[entry % n] == nameClasses()[other % n];
+    const std::vector<size_t> &classes = nameClasses();
+    return classes[entry / n] == classes[other / n] && classes[entry % n] == classes[other % n];
+}
+
+// What could name a section or a key on each line, trimmed and case-folded: more than the file
+// really has (comments, keys before any section), never less.
+struct Candidates {
+    QSet<QString> sections, keys;
+};
+
+Candidates candidatesIn(QStringView text)
+{
+    Candidates out;
+    for (QStringView line : text.tokenize(u'\n')) {
+        for (QStringView part : line.tokenize(u'\r')) {
+            const QStringView content = part.trimmed();
+            if (content.startsWith(u'[')) {
+                const qsizetype close = content.indexOf(u']');
+                out.sections.insert(content.sliced(1, (close < 0 ? content.size() : close) - 1)
+                                        .trimmed()
+                                        .toString()
+                                        .toCaseFolded());
+            } else if (const qsizetype equals = content.indexOf(u'='); equals >= 0) {
+                out.keys.insert(content.first(equals).trimmed().toString().toCaseFolded());
+            }
+        }
+    }
+    return out;
+}
+
+// A lookup trims the name and ignores case, so it finds nothing no line names that way.
+std::vector<bool> namesIn(const Document &document, bool asSection)
+{
+    static const std::vector<QString> folded = [] {
+        std::vector<QString> out;
+        for (const Name &name : names())
+            out.push_back(name.text.trimmed().toCaseFolded());
+        return out;
+    }();
+    const Candidates candidates = candidatesIn(document.text());
+    const QSet<QString> &set = asSection ? candidates.sections : candidates.keys;
+    std::vector<bool> present;
+    present.reserve(folded.size());
+    for (const QString &name : folded)
+        present.push_back(set.contains(name));
+    return present;
 }
 
 Snapshot snapshotOf(Document document)
 {
-    Snapshot snapshot{std::move(document), {}};
-    snapshot.values.reserve(names().size() * names().size());
-    for (const Name &section : names())
-        for (const Name &key : names())
-            snapshot.values.push_back(snapshot.document.value(section.text, key.text));
+    Snapshot snapshot{std::move(document), {}, {}, {}};
+    snapshot.sections = namesIn(snapshot.document, true);
+    snapshot.keys = namesIn(snapshot.document, false);
+    const std::vector<Name> &all = names();
+    for (size_t section = 0; section < all.size(); ++section) {
+        if (!snapshot.sections[section])
+            continue;
+        for (size_t key = 0; key < all.size(); ++key) {
+            if (!snapshot.keys[key])
+                continue;
+            if (std::optional<QString> value = snapshot.document.value(all[section].text, all[key].text))
+                snapshot.found.push_back({entryIndex(section, key), std::move(*value)});
+        }
+    }
     return snapshot;
+}
+
+const QString *valueOf(const Snapshot &snapshot, size_t entry)
+{
+    for (const Found &found : snapshot.found) {
+        if (found.entry == entry)
+            return &found.value;
+    }
+    return nullptr;
 }
 
 // Lines without their ends (LF, CRLF or a lone CR); a Shift_JIS second byte is never CR or LF.
@@ -166,7 +237,10 @@ void checkCut(const Document &document, const std::optional<QString> &whole,
     if (!cut)
         return;
     require(whole->startsWith(*cut));
-    // Undecodable bytes have no encoded form to measure; such values are only checked for the prefix.
+    // Undecodable bytes have no encoded form to measure, and in a mixed file the line's own encoding
+    // is not known here; such values are only checked for the prefix.
+    if (document.mixedEncodings())
+        return;
     const qsizetype cutSize = encodedSize(*cut, document.encoding());
     if (cutSize < 0)
         return;
@@ -182,24 +256,28 @@ void checkCut(const Document &document, const std::optional<QString> &whole,
 // A missing value is missing cut too: the same search, so only found values are read again.
 void checkReads(const Snapshot &snapshot)
 {
-    for (size_t section = 0; section < names().size(); ++section) {
-        for (size_t key = 0; key < names().size(); ++key) {
-            const std::optional<QString> &whole = snapshot.values[entryIndex(section, key)];
-            if (!whole)
-                continue;
-            checkCut(snapshot.document, whole,
-                     snapshot.document.value(names()[section].text, names()[key].text, 127));
-            ini::leadingInt(*whole);
-        }
+    const size_t n = names().size();
+    for (const Found &found : snapshot.found) {
+        const std::optional<QString> whole = found.value;
+        checkCut(snapshot.document, whole,
+                 snapshot.document.value(names()[found.entry / n].text, names()[found.entry % n].text, 127));
+        ini::leadingInt(found.value);
     }
+}
+
+std::vector<Found> othersThan(const Snapshot &snapshot, size_t edited)
+{
+    std::vector<Found> others;
+    for (const Found &found : snapshot.found) {
+        if (!sameEntry(edited, found.entry))
+            others.push_back(found);
+    }
+    return others;
 }
 
 void checkOthersKept(const Snapshot &before, const Snapshot &after, size_t edited)
 {
-    for (size_t entry = 0; entry < before.values.size(); ++entry) {
-        if (!sameEntry(edited, entry))
-            require(after.values[entry] == before.values[entry]);
-    }
+    require(othersThan(after, edited) == othersThan(before, edited));
 }
 
 // The file after the edit, or nothing when the edit was refused and the file stays as it was.
@@ -210,9 +288,16 @@ std::optional<Snapshot> checkEdit(const Snapshot &before, size_t sectionIndex, s
     const Name &key = names()[keyIndex];
     Document edited = before.document;
     const bool utf8 = before.document.encoding() == Encoding::Utf8;
-    const bool encodable = utf8 ? value.utf8 : section.shiftJis && key.shiftJis && value.shiftJis;
+    const bool inShiftJis = section.shiftJis && key.shiftJis && value.shiftJis;
+    const bool encodable = utf8 ? value.utf8 : inShiftJis;
     const bool ok = edited.setValue(section.text, key.text, value.text);
-    require(ok == (section.section && key.key && encodable));
+    const bool storable = section.section && key.key;
+    if (before.document.mixedEncodings()) {
+        // Lines differ in encoding, and a line that would read back otherwise is refused.
+        require(!ok || storable);
+    } else {
+        require(ok == (storable && encodable));
+    }
     if (!ok) {
         require(edited.bytes() == before.document.bytes());
         return std::nullopt;
@@ -220,16 +305,25 @@ std::optional<Snapshot> checkEdit(const Snapshot &before, size_t sectionIndex, s
     checkOneLineTouched(before.document.bytes(), edited.bytes());
     Snapshot after = snapshotOf(std::move(edited));
     checkReads(after);
-    // A Shift_JIS file whose only odd bytes were just replaced may now read as UTF-8; nothing more to
-    // compare.
-    if (utf8)
-        require(after.document.encoding() == Encoding::Utf8);
-    if (after.document.encoding() != before.document.encoding())
+    // A Shift_JIS file whose only odd bytes were just replaced may now read as UTF-8, a mixed file
+    // as one encoding or mostly the other; nothing more to compare.
+    if (utf8 && !before.document.mixedEncodings())
+        require(after.document.encoding() == Encoding::Utf8 && !after.document.mixedEncodings());
+    if (after.document.encoding() != before.document.encoding() ||
+        after.document.mixedEncodings() != before.document.mixedEncodings())
         return after;
     const size_t entry = entryIndex(sectionIndex, keyIndex);
-    require(after.values[entry] == value.text);
+    const QString *stored = valueOf(after, entry);
+    require(stored && *stored == value.text);
     checkOthersKept(before, after, entry);
     return after;
+}
+
+// Names the text does not hold find nothing: one such pair, chosen by the caller, is looked up.
+void checkAbsent(const Snapshot &snapshot, size_t section, size_t key)
+{
+    if (!snapshot.sections[section] || !snapshot.keys[key])
+        require(!snapshot.document.value(names()[section].text, names()[key].text));
 }
 
 // The edits' choices, from the hash of the input: a fixed sequence for each input.
@@ -268,6 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (std::optional<Snapshot> after =
                 checkEdit(current, section, key, values()[choose.below(values().size())]))
             current = std::move(*after);
+        checkAbsent(current, choose.below(names().size()), choose.below(names().size()));
     }
     return 0;
 }

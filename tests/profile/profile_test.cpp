@@ -101,6 +101,7 @@ const TextRead kTextReads[] = {
     {"ShiftJisNames", "[" SJ_POSITION "]\r\n" SJ_ACROSS "=300\r\n" SJ_DOWN "=-45\r\n", "位置", "たて", "-45"},
     {"ShiftJisBracketAsSecondByte", "[" SJ_ZONE "]\n" SJ_SO "=" SJ_HYO "\n", "ゾーン", "ソ", "表"},
     {"ShiftJisLeadByteBeforeLineEnd", "[a]\nk=\x88\nj=2\n", "a", "j", "2"},
+    {"Latin1ByteInAUtf8File", "; caf\xE9\n[位置]\nよこ=1500\nたて=750\n", "位置", "たて", "750"},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, ReadText, testing::ValuesIn(kTextReads), rowName<TextRead>);
 
@@ -252,6 +253,11 @@ const Edit kEdits[] = {
     {"ShiftJisJapaneseValue", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\n", "位置", "よこ", "表ソ",
      "[" SJ_POSITION "]\n" SJ_ACROSS "=" SJ_HYO SJ_SO "\n"},
     {"ShiftJisBracketAsSecondByte", "[" SJ_ZONE "]\nk=1\n", "ゾーン", "k", "2", "[" SJ_ZONE "]\nk=2\n"},
+    {"Latin1ByteInAUtf8FileKeepsItsSections", "; caf\xE9\n[位置]\nよこ=1500\n[ウインドウ]\n", "位置", "たて",
+     "750", "; caf\xE9\n[位置]\nよこ=1500\nたて=750\n[ウインドウ]\n"},
+    {"MixedFileEachLineInItsOwnEncoding",
+     "[" SJ_POSITION "]\n" SJ_ACROSS "=1\n[ウインドウ]\n値=False\n\xE9\n", "位置", "よこ", "表",
+     "[" SJ_POSITION "]\n" SJ_ACROSS "=" SJ_HYO "\n[ウインドウ]\n値=False\n\xE9\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, WriteValue, testing::ValuesIn(kEdits), rowName<Edit>);
 
@@ -340,6 +346,7 @@ struct Hostile {
     const char *section;
     const char *expected;  // nullptr: the default
     bool writable;
+    Setup check = nullptr;  // after the write
 };
 
 QByteArray bigFile()
@@ -384,6 +391,47 @@ void makeFileAsFolder(const InFolder &folder, const QString &path)
 }
 void nothing(const InFolder &, const QString &) {}
 
+// The user nobody, for files and folders that are someone else's; only the superuser can make them.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+void skipUnlessRoot()
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file another user owns";
+}
+void makeOthersFile(const InFolder &folder, const QString &path)
+{
+    skipUnlessRoot();
+    folder.put("[a]\nk=1\n", path);
+    ASSERT_EQ(::chown(QFile::encodeName(path), kOtherUser, kOtherGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path), 0640), 0);
+}
+void ownerAndModeKept(const InFolder &, const QString &path)
+{
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path), &info), 0);
+    EXPECT_EQ(info.st_uid, kOtherUser);
+    EXPECT_EQ(info.st_gid, kOtherGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+void makeDanglingHere(const InFolder &, const QString &path)
+{
+    ASSERT_EQ(::symlink("missing.ini", QFile::encodeName(path)), 0);
+}
+void linkAndTargetThere(const InFolder &folder, const QString &path)
+{
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(folder.contents(folder.path("missing.ini")), QByteArray("[a]\nk=written\n"));
+}
+void makeDanglingIntoOthersFolder(const InFolder &folder, const QString &path)
+{
+    skipUnlessRoot();
+    ASSERT_TRUE(QDir().mkpath(folder.path("theirs")));
+    ASSERT_EQ(::chown(QFile::encodeName(folder.path("theirs")), kOtherUser, kOtherGroup), 0);
+    ASSERT_EQ(::symlink("theirs/kiro-clock.ini", QFile::encodeName(path)), 0);
+}
+
 class HostilePath : public testing::TestWithParam<Hostile> {};
 
 // What lies at the path: its type and, for a file, its bytes.
@@ -402,6 +450,8 @@ TEST_P(HostilePath, ReadsDefaultsAndWritesOnlyWhereItCan)
     InFolder folder;
     const QString path = folder.path(row.fileName);
     row.setup(folder, path);
+    if (IsSkipped())
+        return;
     ini::Profile &profile = folder.profile();
     const QString expected = row.expected ? text(row.expected) : kDefault;
     EXPECT_EQ(profile.readString(text(row.section), "k", kDefault, path), expected);
@@ -412,6 +462,8 @@ TEST_P(HostilePath, ReadsDefaultsAndWritesOnlyWhereItCan)
         EXPECT_EQ(profile.readString("a", "k", kDefault, path), "written");
     else
         EXPECT_EQ(snapshot(folder, path), before);
+    if (row.check)
+        row.check(folder, path);
 }
 
 const Hostile kHostile[] = {
@@ -425,6 +477,11 @@ const Hostile kHostile[] = {
     {"BigFilePastOneMebibyteIsNot", "kiro-clock.ini", makeBig, "b", nullptr, false},
     {"OnlyNulBytes", "kiro-clock.ini", makeNuls, "a", nullptr, true},
     {"RandomBytes", "kiro-clock.ini", makeGarbage, "a", nullptr, true},
+    {"AnotherUsersFileKeepsOwnerAndMode", "kiro-clock.ini", makeOthersFile, "a", "1", true, ownerAndModeKept},
+    {"DanglingSymlinkInOwnFolderMakesTheTarget", "kiro-clock.ini", makeDanglingHere, "a", nullptr, true,
+     linkAndTargetThere},
+    {"DanglingSymlinkIntoAnotherUsersFolder", "kiro-clock.ini", makeDanglingIntoOthersFolder, "a", nullptr,
+     false},
 };
 INSTANTIATE_TEST_SUITE_P(Files, HostilePath, testing::ValuesIn(kHostile), rowName<Hostile>);
 

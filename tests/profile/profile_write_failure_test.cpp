@@ -36,8 +36,9 @@ struct Failure {
     std::string name;
     Place place;
     bool oldFileThere;
-    rlim_t limit;  // SizeLimit: bytes; Tmpfs: 0 fills the disk, anything else leaves room
-    bool lands;    // the write fits after all
+    rlim_t limit;               // SizeLimit: bytes; Tmpfs: 0 fills the disk, anything else leaves room
+    bool lands;                 // the write fits after all
+    bool signalIgnored = true;  // SizeLimit: SIGXFSZ ignored, as the program does, or left to end the child
 };
 
 // Failure messages name the row instead of dumping its bytes.
@@ -124,7 +125,8 @@ Outcome writeUnder(const Failure &row, const QString &root)
     if (row.place == Place::Tmpfs && row.limit == 0)
         fillDisk(root + "/filler");
     if (row.place == Place::SizeLimit) {
-        ::signal(SIGXFSZ, SIG_IGN);  // so the write fails with EFBIG instead of ending the process
+        if (row.signalIgnored)
+            ::signal(SIGXFSZ, SIG_IGN);  // so the write fails with EFBIG instead of ending the process
         const rlimit limit{row.limit, row.limit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
@@ -219,6 +221,7 @@ const Failure kFailures[] = {
     {"SizeLimitStopsTheFirstByte", Place::SizeLimit, true, 0, false},
     {"SizeLimitNoOldFile", Place::SizeLimit, false, 10, false},
     {"SizeLimitWithRoom", Place::SizeLimit, true, kOldSize + 1, true},
+    {"SizeLimitWithTheSignalNotIgnored", Place::SizeLimit, true, kOldSize, false, false},
     {"FullTmpfs", Place::Tmpfs, true, 0, false},
     {"FullTmpfsNoOldFile", Place::Tmpfs, false, 0, false},
     {"TmpfsWithRoom", Place::Tmpfs, true, 1, true},
