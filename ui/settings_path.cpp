@@ -29,6 +29,12 @@ QString UserConfigDirectory()
     return base + "/kiro-clock";
 }
 
+QString &DefaultSystemFolder()
+{
+    static QString folder = QStringLiteral("/etc/xdg");
+    return folder;
+}
+
 // In order of preference; relative entries do not count.
 QStringList SystemConfigDirectories()
 {
@@ -37,7 +43,7 @@ QStringList SystemConfigDirectories()
     for (const QString &directory : listed)
         if (QDir::isAbsolutePath(directory))
             directories << directory;
-    return directories.isEmpty() ? QStringList{"/etc/xdg"} : directories;
+    return directories.isEmpty() ? QStringList{DefaultSystemFolder()} : directories;
 }
 
 // The settings an administrator gives every user of an installed program; empty when there are none.
@@ -126,3 +132,7 @@ bool CarryOverStartFile()
 }
 
 void ForgetSettingsDirectory() { chosenFiles.reset(); }
+
+void SetDefaultSystemConfigFolder(const QString &folder) { DefaultSystemFolder() = folder; }
+
+QString DefaultSystemConfigFolder() { return DefaultSystemFolder(); }

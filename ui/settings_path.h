@@ -15,3 +15,7 @@ QString SettingsPathForReading();
 bool CarryOverStartFile();
 // Tests only: choose the files afresh on the next call.
 void ForgetSettingsDirectory();
+// The system's configuration folder when XDG_CONFIG_DIRS names none: /etc/xdg. Tests point it at a
+// folder of their own, since no test may write into /etc.
+QString DefaultSystemConfigFolder();
+void SetDefaultSystemConfigFolder(const QString &folder);

@@ -295,3 +295,34 @@ TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
         << "running, then the alarm";
     EXPECT_EQ(face()->text(QAccessible::Name), "00:00");
 }
+
+// Dialling changes the reading at every press, far more often than once a second: a listener still
+// hears of it at most once a second, and of the last reading once the presses stop.
+TEST_F(AccessibilityTest, FastDiallingIsAnnouncedAtMostOnceASecond)
+{
+    ClockWindow &f = form();
+    f.onTimerModeClicked();
+    std::vector<QAccessible::Event> events;
+    faceEvents = &events;
+    watchedFace = face();
+    QAccessible::installUpdateHandler(CountFaceEvents);
+
+    QElapsedTimer watch;
+    watch.start();
+    int presses = 0;
+    while (watch.elapsed() < 2500) {
+        f.onSecondOnesPressed(Qt::LeftButton);
+        ++presses;
+        QTest::qWait(50);
+    }
+    QTest::qWait(1500);  // time for the last reading to go out
+    const qint64 elapsedMs = watch.elapsed();
+    QAccessible::installUpdateHandler(nullptr);
+    faceEvents = nullptr;
+
+    const auto names = std::count(events.begin(), events.end(), QAccessible::NameChanged);
+    ASSERT_GE(presses, 20);
+    EXPECT_GE(names, 2) << "the dialled readings were not announced";
+    EXPECT_LE(names, 1 + elapsedMs / 1000) << presses << " presses in " << elapsedMs << " ms";
+    EXPECT_EQ(face()->text(QAccessible::Name), f.state().length().text()) << "the last reading";
+}

@@ -26,12 +26,15 @@ namespace {
 // The tests' notification service on a private bus, and what it was asked.
 class NotificationService {
 public:
-    NotificationService(PrivateBus &privateBus, bool answers) : bus(privateBus)
+    // answerAfterMs: a slow service, whose reply to Notify comes that much later.
+    NotificationService(PrivateBus &privateBus, bool answers, int answerAfterMs = 0) : bus(privateBus)
     {
         log.open();
         QStringList args{log.fileName()};
         if (!answers)
             args << "--never-answer";
+        if (answerAfterMs > 0)
+            args << "--answer-after" << QString::number(answerAfterMs);
         ready = bus.startService(process, KIRO_TEST_NOTIFICATIONS, args, "ready");
     }
     ~NotificationService()
@@ -433,3 +436,26 @@ INSTANTIATE_TEST_SUITE_P(
                       NotificationWords{"unknown_locale", "xx_YY.UTF-8", "KIRO-CLOCK",
                                         "Countdown of 00:01 finished", "Stop the alarm"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// The service answers Notify only after the user has already ended the alarm: the notification,
+// shown by then, is closed as soon as its id is known.
+TEST_F(AlarmNotice, ALateAnswerStillWithdrawsTheNotificationOfAnEndedAlarm)
+{
+    NotificationService service(bus, true, 2500);
+    ASSERT_TRUE(service.ready) << bus.error().toStdString();
+    const auto clock = folder.launch(Audio::Dummy, onBus());
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 1));
+    ASSERT_TRUE(WaitForRunOut(*clock, 1));
+    const auto notify = service.waitFor("Notify", 3000);
+    ASSERT_TRUE(notify) << "no Notify call reached the service";
+    ASSERT_TRUE(clock->key("a"));
+    ASSERT_TRUE(WaitForShot(*clock, Acknowledged, 3000)) << Describe(clock->shot());
+    EXPECT_TRUE(service.calls("Answered").isEmpty()) << "the service answered before the alarm ended";
+
+    const int id = (*notify)["id"].toInt();
+    EXPECT_TRUE(service.waitFor("CloseNotification", 6000, [&](const QJsonObject &c) {
+        return c["id"].toInt() == id;
+    })) << "the notification of the ended alarm stayed";
+    EXPECT_EQ(service.calls("Answered").size(), 1);
+}

@@ -1,9 +1,10 @@
 // A notification service for the tests: owns org.freedesktop.Notifications on the session bus it is
 // given, writes every call it receives to a log (one JSON object a line), and on request sends the
 // signals a real service sends when the user acts. With --never-answer it takes Notify calls and
-// never replies, like a hung service.
+// never replies, like a hung service; with --answer-after MS it replies that much later, like a
+// slow one, and logs the reply as an "Answered" call.
 //
-//   kiro-test-notifications LOG [--never-answer]
+//   kiro-test-notifications LOG [--never-answer | --answer-after MS]
 // Prints "ready" once it owns the name. Control, on /control (org.kiroclock.TestControl):
 //   InvokeAction(uint id, string key)  emits ActionInvoked(id, key)
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QVariantMap>
 #include <cstdio>
 
@@ -66,7 +68,10 @@ class Notifications : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
-    Notifications(Log &into, bool answering) : log(into), answers(answering) {}
+    Notifications(Log &into, bool answering, int answerDelayMs)
+        : log(into), answers(answering), delayMs(answerDelayMs)
+    {
+    }
 
 public slots:
     uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
@@ -89,6 +94,14 @@ public slots:
                    {"answered", answers}});
         if (!answers)
             setDelayedReply(true);  // and never sent
+        if (answers && delayMs > 0) {
+            setDelayedReply(true);
+            // The call's message and connection are known only while the call is delivered.
+            QTimer::singleShot(delayMs, this, [this, call = message(), bus = connection(), id]() mutable {
+                log.Write({{"call", "Answered"}, {"id", int(id)}});
+                bus.send(call.createReply(id));
+            });
+        }
         return id;
     }
 
@@ -115,6 +128,7 @@ signals:
 private:
     Log &log;
     bool answers;
+    int delayMs;
     uint lastId = 0;
 };
 
@@ -142,7 +156,9 @@ int main(int argc, char **argv)
         return 2;
     }
     Log log(args[1]);
-    Notifications service(log, !args.contains("--never-answer"));
+    const qsizetype after = args.indexOf("--answer-after");
+    const int delayMs = after > 0 && after + 1 < args.size() ? args[after + 1].toInt() : 0;
+    Notifications service(log, !args.contains("--never-answer"), delayMs);
     Control control(service);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() ||

@@ -1,6 +1,7 @@
 // Wherever the start values came from, the first write keeps all of that file, and the next start
 // finds the window where it was left: one settings file for reading and writing, real files on disk.
 #include "clock_window_fixture.h"
+#include "ui/settings_path.h"
 #include "ui/window_settings.h"
 
 #include <QDir>
@@ -40,7 +41,13 @@ QStringList FilesIn(const QString &directory)
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-enum class Origin { UnwritableFolder, SystemFileOfAnInstall, OtherLetterCase, OrdinaryFile };
+enum class Origin {
+    UnwritableFolder,
+    SystemFileOfAnInstall,
+    SystemFileWithNoConfigDirs,  // XDG_CONFIG_DIRS unset: the system's default folder
+    OtherLetterCase,
+    OrdinaryFile
+};
 
 struct StartPlace {
     std::string name;
@@ -82,6 +89,12 @@ protected:
             // Beside an installed program a file is no longer read.
             WriteFile(program + "/kiro-clock.ini", StartFile("600", "600", "True"));
             break;
+        case Origin::SystemFileWithNoConfigDirs:
+            qunsetenv("XDG_CONFIG_DIRS");
+            SetDefaultSystemConfigFolder(root.filePath("etc-xdg"));
+            startPath = root.filePath("etc-xdg/kiro-clock/kiro-clock.ini");
+            writtenPath = userFile;
+            break;
         case Origin::OtherLetterCase: startPath = writtenPath = program + "/Kiro-Clock.INI"; break;
         case Origin::OrdinaryFile: startPath = writtenPath = program + "/kiro-clock.ini"; break;
         }
@@ -95,13 +108,16 @@ protected:
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_CONFIG_DIRS");
+        SetDefaultSystemConfigFolder(kSystemDefault);
     }
+    const QString kSystemDefault = DefaultSystemConfigFolder();
 
     void placeProgram(fake::Platform &platform)
     {
         platform.location.dir = program;
         platform.location.name = "kiro-clock";
-        if (std::get<0>(GetParam()).origin == Origin::SystemFileOfAnInstall)
+        const Origin origin = std::get<0>(GetParam()).origin;
+        if (origin == Origin::SystemFileOfAnInstall || origin == Origin::SystemFileWithNoConfigDirs)
             platform.location.installDir = program;
     }
     ClockWindow &start()
@@ -151,6 +167,7 @@ TEST_P(StartFileTest, FirstWriteKeepsTheStartFileAndTheNextStartFindsIt)
 const StartPlace kStartPlaces[] = {
     {"UnwritableFolderWithAFile", Origin::UnwritableFolder},
     {"InstallFolderWithASystemFile", Origin::SystemFileOfAnInstall},
+    {"InstallWithNoConfigDirsReadsTheSystemDefault", Origin::SystemFileWithNoConfigDirs},
     {"OtherLetterCaseBesideAWritableProgram", Origin::OtherLetterCase},
     {"OrdinaryFile", Origin::OrdinaryFile},
 };

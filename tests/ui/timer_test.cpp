@@ -764,3 +764,76 @@ TEST_F(TimerTest, ExitDuringARunEnds)
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(fakes.programEnd.ends, 1);
 }
+
+// A suspend stops the event loop but not the tick counter (it counts suspended time too): a
+// countdown whose end fell inside the suspend rings at the first wake after the resume.
+TEST_F(TimerTest, ACountdownThatEndedDuringASuspendRingsRightAfterTheResume)
+{
+    ClockWindow &f = timerMode();
+    dial(f, 0, 0, 0, 5);
+    int64_t resumedAt = 0, rangAt = 0;
+    size_t soundsBeforeTheResume = 0;
+    fakes.tickTimers.onWake = [&](int pass) {
+        if (pass == 3) {  // the lid closes for ten minutes
+            fakes.tickCounter.tick += 10 * 60 * 1000;
+            resumedAt = fakes.tickCounter.tick;
+            soundsBeforeTheResume = fakes.sound.calls.size();
+        } else if (f.state().run() == ClockModel::Run::Ringing && !rangAt) {
+            rangAt = fakes.tickCounter.tick;
+        } else {
+            fakes.tickCounter.tick += 10;
+        }
+    };
+    f.onStartClicked();
+    fakes.tickTimers.runUntilIdle();
+    ASSERT_EQ(f.state().run(), ClockModel::Run::Ringing) << "no alarm after the resume";
+    EXPECT_LE(rangAt - resumedAt, 20) << "rang " << rangAt - resumedAt << " ms after the resume";
+    EXPECT_EQ(Face(f), "00 00 00");
+    ASSERT_EQ(fakes.sound.calls.size(), soundsBeforeTheResume + 1);
+    EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"end.wav", Repeat::Loop, Wait::No}));
+}
+
+// The real tick timers on the real tick counter, each wake counted: a run wakes once per change of
+// its face, never in a busy loop.
+class CountedTickTimers final : public platform::TickTimers {
+public:
+    explicit CountedTickTimers(std::function<void()> afterWake) : counted(std::move(afterWake)) {}
+    std::unique_ptr<platform::TickTimer> make(std::function<void()> onFire) override
+    {
+        return real->make([this, onFire = std::move(onFire)] {
+            ++wakes;
+            onFire();
+            counted();
+        });
+    }
+    int wakes = 0;
+
+private:
+    std::unique_ptr<platform::TickTimers> real{platform::makeReal<platform::TickTimers>()};
+    std::function<void()> counted;
+};
+
+TEST_F(TimerTest, ARealRunWakesOncePerFaceChange)
+{
+    int changes = 0;
+    QString lastFace;
+    CountedTickTimers timers([&] {
+        const QString face = Face(ClockWindow::instance());
+        changes += face != lastFace;
+        lastFace = face;
+    });
+    std::unique_ptr<platform::TickCounter> ticks(platform::makeReal<platform::TickCounter>());
+    platform::Services real;
+    real.tickTimers = &timers;
+    real.tickCounter = ticks.get();
+    platform::install(real);
+    ClockWindow::forgetInstance();  // made again on the real timers
+
+    ClockWindow &f = timerMode();
+    f.onStartClicked();
+    QTest::qWait(2000);
+    f.onStopClearClicked();
+    EXPECT_GE(changes, 100) << "the run hardly ran: " << timers.wakes << " wakes";
+    EXPECT_LE(timers.wakes, changes * 6 / 5 + 10) << changes << " face changes";
+    ClockWindow::forgetInstance();  // before the timers go
+}
