@@ -22,6 +22,9 @@ public:
     void moveTo(QPointF place);
     // The window manager moved us itself (Alt+drag, keyboard move): take over the real place.
     void adoptPlaceFromScreen(QPoint pixels);
+    // Until the window system shows the window where we asked, or `waitMs` passes, its reports of the
+    // place are not ours; then `otherwise` is our place if it did not, and the place is saved if asked.
+    void awaitPlaceConfirmation(int waitMs, QPointF otherwise, bool save);
     void repaintBackground();  // repaints the window's surface; nothing is drawn on it at run time, so the
                                // face stays
 
@@ -54,7 +57,10 @@ public:
     bool dragAnchored = false;
     bool timerMode = false;
     bool running = false;
-    QPointF dragAnchor;                   // where in the window the drag took hold
+    QPointF dragAnchor;       // where in the window the drag took hold
+    QPointF placeBeforeDrag;  // saved instead when the window system refuses the drag
+    bool placeAwaitingConfirmation = false;
+    int confirmationRounds = 0;           // a confirmation counts only for the latest request
     int64_t runOrigin = 0;                // 64-bit: the tick counter never wraps
     std::array<int, 2> dialledMinutes{};  // tens and ones
     std::array<int, 2> dialledSeconds{};
