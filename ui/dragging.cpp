@@ -52,6 +52,7 @@ void ClockWindow::awaitPlaceConfirmation(int waitMs, QPointF otherwise, bool sav
 {
     const int round = ++confirmationRounds;
     placeAwaitingConfirmation = true;
+    placeBeforeDrag = otherwise;  // also for a drag that starts before the answer
     const QPoint asked = (ownPlace * qMax(1.0, devicePixelRatioF())).toPoint();
     platform::windowSystem().confirmPlace(this, asked, waitMs,
                                           [this, round, otherwise, save](bool confirmed) {
