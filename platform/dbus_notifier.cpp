@@ -7,7 +7,6 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QFileInfo>
 #include <QImage>
 #include <QObject>
 #include <QVariantMap>
@@ -57,14 +56,13 @@ const char *const kAction = "stop-alarm";
 constexpr uchar kCriticalUrgency = 2;  // stays on screen until the user acts: the alarm rings till then
 constexpr int kNeverExpires = 0;
 
-// Only a bus the session names. Without an address libdbus would start a bus of its own (autolaunch),
-// and a notification is not worth that.
+// Only a bus the session names, or the user's own socket (ChooseSessionBus):
+// without an address libdbus would start a bus of its own, and a notification is not worth that.
 bool SessionBusNamed()
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
+    ChooseSessionBus();
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    return !address.isEmpty() && !address.startsWith("disabled:");
 }
 
 QVariant ImageHint(const QImage &icon)

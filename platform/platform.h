@@ -115,14 +115,23 @@ public:
     virtual ~WindowSystem() = default;
     // Keeps the window off the task bar and the pager; call before the native window is mapped.
     virtual void skipTaskbar(QWidget *window) = 0;
-    // Where the window's top-left corner really is on the root window, in device pixels.
+    // Where the window's top-left corner really is on the root window, in device pixels, frame
+    // included: the corner of the frame a window manager puts round it (some do even round a
+    // frameless window), which is the place a move asks for and a start restores.
     virtual std::optional<QPoint> placeOnScreen(QWidget *window) = 0;
+    // Calls `then` from the event loop with true once the window system has the window (frame
+    // included) at `asked`, in device pixels, or with false when it has not within `waitMs`: a window
+    // manager may refuse a move, or confirm it only after the next.
+    virtual void confirmPlace(QWidget *window, QPoint asked, int waitMs, std::function<void(bool)> then) = 0;
     // The screens' rectangles in logical pixels.
     virtual QList<QRect> screenAreas() = 0;
+    // Calls `then` from the event loop whenever a screen comes, goes or changes its rectangle.
+    virtual void whenScreensChange(std::function<void()> then) = 0;
     // Sends every request still buffered to the server.
     virtual void flush() = 0;
-    // Raises the window and gives it the keyboard focus, through the window manager when one runs.
-    // A window not on screen yet is activated as soon as it is.
+    // Shows the window (also one hidden, unmapped by another client or minimised), raises it and
+    // gives it the keyboard focus, through the window manager when one runs. A window not on screen
+    // yet is activated as soon as it is.
     virtual void activate(QWidget *window) = 0;
     // Calls `then` when another client destroys the window (xdotool windowclose does): Qt would
     // carry on without it, a process with nothing on the screen.
@@ -148,9 +157,14 @@ public:
     virtual void alarmEnded() = 0;
 };
 
-// Before the application object exists: chooses the X11 platform and checks that a display can be
-// reached, printing one line when it cannot.
+// Before the application object exists: chooses the X11 platform and the session bus, and checks
+// that a display can be reached, printing one line when it cannot.
 bool PrepareWindowSystem();
+
+// Before anything reaches D-Bus (the notifications, Qt's accessibility bridge): with no bus address
+// in the environment, the user's own $XDG_RUNTIME_DIR/bus if there is one, else an address that
+// makes every connection fail at once. The clock never has a bus started for it.
+void ChooseSessionBus();
 
 class ProgramLocation {
 public:

@@ -10,7 +10,10 @@
 #include <QLockFile>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -21,21 +24,29 @@ constexpr int kStartingWaitMs = 2000;  // a clock that has just taken the lock l
 constexpr int kRetryMs = 50;
 const QByteArray kRaised = "raised\n";
 
-// The user's runtime folder, or else a folder of the user's own in the temporary folder; empty when
-// neither can be trusted.
-QString MeetingFolder()
+// A folder to meet other clocks in only when no one else can reach into it: a real folder (not a
+// link), the user's own, with mode 0700. Anyone who could write there could plant a lock and a
+// socket of their own and keep every clock from starting.
+bool Private(const QString &folder)
 {
+    struct stat info {};
+    return QDir::isAbsolutePath(folder) && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 07777) == 0700;
+}
+
+// The user's runtime folder, then a folder of the user's own in the temporary folder, each only
+// when it can be trusted.
+QStringList MeetingFolders()
+{
+    QStringList folders;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return runtime;
+    if (Private(runtime))
+        folders << runtime;
     const QString own = QDir::tempPath() + "/kiro-clock-" + QString::number(::getuid());
-    QDir().mkdir(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QFileInfo info(own);
-    const auto othersMayWrite = QFile::WriteGroup | QFile::WriteOther;
-    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid() ||
-        (info.permissions() & othersMayWrite))
-        return {};
-    return own;
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (Private(own))
+        folders << own;
+    return folders;
 }
 
 // One name for one file, however its path is spelt: the deepest folder of the path that exists,
@@ -92,9 +103,25 @@ class LocalSocketSingleInstance final : public SingleInstance {
 public:
     Claim claimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) override
     {
-        const QString folder = MeetingFolder();
-        if (folder.isEmpty())
-            return Claim::Ours;  // nowhere to meet another clock safely: run as before
+        const QStringList folders = MeetingFolders();
+        for (const QString &folder : folders)
+            if (const std::optional<Claim> claim = claimIn(folder, settingsPath, onLaterStart))
+                return *claim;
+        // Nowhere to meet another clock safely: a clock all the same, and the user told why.
+        std::fprintf(stderr,
+                     "kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%s); "
+                     "starting without the one-clock check\n",
+                     qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                         ? "not set"
+                         : qPrintable(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+        return Claim::Ours;
+    }
+
+private:
+    // Nothing when no lock can be made in the folder (it cannot be written, say): the next one is tried.
+    std::optional<Claim> claimIn(const QString &folder, const QString &settingsPath,
+                                 const std::function<void()> &onLaterStart)
+    {
         const QString base = folder + "/kiro-clock-" + KeyOf(settingsPath);
         lock = std::make_unique<QLockFile>(base + ".lock");
         lock->setStaleLockTime(0);  // a live clock keeps its lock for as long as it runs
@@ -102,9 +129,9 @@ public:
         const QDeadlineTimer starting(kStartingWaitMs);
         for (;;) {
             if (lock->tryLock(0))
-                return Serve(socketName, std::move(onLaterStart));
+                return Serve(socketName, onLaterStart);
             if (lock->error() != QLockFile::LockFailedError)
-                return Claim::Ours;
+                return std::nullopt;
             switch (AskHolder(socketName)) {
             case Answer::Raised: return Claim::HandedOver;
             case Answer::Silent: return Claim::HolderSilent;
@@ -114,13 +141,12 @@ public:
             // free (the process is not reaped). Removal fails while a live process holds the lock.
             if (starting.hasExpired()) {
                 lock->removeStaleLockFile();
-                return lock->tryLock(0) ? Serve(socketName, std::move(onLaterStart)) : Claim::HolderSilent;
+                return lock->tryLock(0) ? Serve(socketName, onLaterStart) : Claim::HolderSilent;
             }
             QThread::msleep(kRetryMs);
         }
     }
 
-private:
     Claim Serve(const QString &socketName, std::function<void()> onLaterStart)
     {
         QLocalServer::removeServer(socketName);  // left by a clock that was killed

@@ -4,16 +4,19 @@
 #include "platform/x11_helpers.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <xcb/xcb.h>
 
@@ -48,6 +51,68 @@ private:
     std::function<void()> then;
 };
 
+// Whether another client has unmapped the window (xdotool windowunmap, a window manager's
+// minimise): Qt still takes it for shown then, so only a map of our own brings it back.
+class MapWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit MapWatch(QWidget *watched) : window(watched) {}
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !window || !window->internalWinId())
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const uint8_t type = event->response_type & ~0x80;
+        const auto ours = xcb_window_t(window->internalWinId());
+        if (type == XCB_UNMAP_NOTIFY &&
+            reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window == ours)
+            unmapped = window->isVisible();
+        else if (type == XCB_MAP_NOTIFY &&
+                 reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == ours)
+            unmapped = false;
+        return false;
+    }
+
+    bool unmappedFromOutside() const { return unmapped && window && window->isVisible(); }
+
+private:
+    QPointer<QWidget> window;
+    bool unmapped = false;
+};
+
+// The window manager's frame round `window`: its ancestor just below the root, or the window itself
+// when nothing is in between.
+xcb_window_t OutermostWindow(xcb_connection_t *c, xcb_window_t window)
+{
+    xcb_window_t outer = window;
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, outer), nullptr);
+        if (!tree)
+            break;
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == XCB_WINDOW_NONE || parent == root)
+            break;
+        outer = parent;
+    }
+    return outer;
+}
+
+// Mapped, and by a window manager when one runs: before that, a place is only the one asked for.
+bool Viewable(QWidget *window)
+{
+    xcb_connection_t *c = x11::Connection();
+    xcb_get_window_attributes_reply_t *attributes =
+        c ? xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->winId())),
+                                            nullptr)
+          : nullptr;
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+bool WithinAPixel(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
+
 class X11WindowSystem final : public WindowSystem {
 public:
     // Qt never asks for these itself; set before the map, Qt keeps them when it maps. Once for each
@@ -65,20 +130,42 @@ public:
         xcb_flush(c);
     }
 
-    // Asked of the X server: QWidget::pos() is often stale under a window manager.
+    // Asked of the X server: QWidget::pos() is often stale under a window manager. The frame's own
+    // place, since its parent is the root; its inside would add the frame's width to every save.
     std::optional<QPoint> placeOnScreen(QWidget *window) override
     {
         xcb_connection_t *c = x11::Connection();
         if (!c || !window->windowHandle())
             return std::nullopt;
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr);
+        const xcb_window_t frame = OutermostWindow(c, xcb_window_t(window->winId()));
+        xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
         if (!reply)
             return std::nullopt;
-        const QPoint place(reply->dst_x, reply->dst_y);
+        const QPoint place(reply->x, reply->y);
         std::free(reply);
         return place;
+    }
+
+    // Polled rather than read from configure events: those come for every step of a drag, and the
+    // window manager may send the one for a step after we asked for the next.
+    void confirmPlace(QWidget *window, QPoint asked, int waitMs, std::function<void(bool)> then) override
+    {
+        auto *poll = new QTimer;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(
+            poll, &QTimer::timeout, poll,
+            [this, poll, waited, waitMs, asked, target = QPointer<QWidget>(window), then = std::move(then)] {
+                const std::optional<QPoint> place =
+                    target && Viewable(target) ? placeOnScreen(target) : std::optional<QPoint>();
+                const bool there = place && WithinAPixel(*place, asked);
+                if (!there && target && waited.elapsed() < waitMs)
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                then(there);
+            });
+        poll->start(kConfirmPollMs);
     }
 
     QList<QRect> screenAreas() override
@@ -89,13 +176,50 @@ public:
         return rects;
     }
 
+    // Queued: while a screen goes, Qt still lists it.
+    void whenScreensChange(std::function<void()> then) override
+    {
+        if (!qApp)
+            return;
+        auto changed = std::make_shared<std::function<void()>>(std::move(then));
+        auto watch = [changed](QScreen *screen) {
+            QObject::connect(
+                screen, &QScreen::geometryChanged, qApp, [changed] { (*changed)(); }, Qt::QueuedConnection);
+        };
+        for (QScreen *screen : QGuiApplication::screens())
+            watch(screen);
+        QObject::connect(
+            qApp, &QGuiApplication::screenAdded, qApp,
+            [changed, watch](QScreen *screen) {
+                watch(screen);
+                (*changed)();
+            },
+            Qt::QueuedConnection);
+        QObject::connect(
+            qApp, &QGuiApplication::screenRemoved, qApp, [changed] { (*changed)(); }, Qt::QueuedConnection);
+    }
+
     void flush() override
     {
         if (xcb_connection_t *c = x11::Connection())
             xcb_flush(c);
     }
 
-    void activate(QWidget *window) override { ActivateWindow(window); }
+    void activate(QWidget *window) override
+    {
+        if (!mapWatch && qApp) {
+            mapWatch = new MapWatch(window);  // never removed: the window lives as long as the program
+            qApp->installNativeEventFilter(mapWatch);
+        }
+        if (window->isHidden() || (window->windowState() & Qt::WindowMinimized)) {
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
+        } else if (mapWatch && mapWatch->unmappedFromOutside()) {
+            if (xcb_connection_t *c = x11::Connection())
+                xcb_map_window(c, xcb_window_t(window->winId()));  // a window manager takes it in again
+        }
+        ActivateWindow(window);
+    }
 
     // Never removed: the window lives as long as the program.
     void whenDestroyedFromOutside(QWidget *window, std::function<void()> then) override
@@ -198,7 +322,9 @@ private:
         return 0;
     }
 
+    static constexpr int kConfirmPollMs = 5;
     WId skipTaskbarWindow = 0;
+    MapWatch *mapWatch = nullptr;
     QHash<xcb_window_t, uint8_t> depths;
     xcb_gcontext_t gc = 0;
     xcb_window_t gcWindow = 0;
@@ -212,6 +338,7 @@ template <> WindowSystem *makeReal<WindowSystem>() { return new X11WindowSystem;
 // client do that.
 bool PrepareWindowSystem()
 {
+    ChooseSessionBus();
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (chosen.isEmpty())
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -24,6 +24,9 @@ public:
     void moveTo(QPointF place);
     // The window manager moved us itself (Alt+drag, keyboard move): take over the real place.
     void adoptPlaceFromScreen(QPoint pixels);
+    // Until the window system shows the window where we asked, or `waitMs` passes, its reports of the
+    // place are not ours; then `otherwise` is our place if it did not, and the place is saved if asked.
+    void awaitPlaceConfirmation(int waitMs, QPointF otherwise, bool save);
     void repaintBackground();  // repaints the window's surface; nothing is drawn on it at run time, so the
                                // face stays
 
@@ -58,7 +61,10 @@ public:
     // The drag by the face's background.
     bool backgroundHeld = false;
     bool dragAnchored = false;
-    QPointF dragAnchor;  // where in the window the drag took hold
+    QPointF dragAnchor;       // where in the window the drag took hold
+    QPointF placeBeforeDrag;  // saved instead when the window system refuses the drag
+    bool placeAwaitingConfirmation = false;
+    int confirmationRounds = 0;  // a confirmation counts only for the latest request
 
     void drawRunFace(int minutes, int seconds, int hundredths);
     void drawWholeTime();

@@ -4,7 +4,20 @@
 
 #include <QMoveEvent>
 
-void ClockWindow::onBackgroundPressed() { backgroundHeld = true; }
+namespace {
+
+// Long enough for a window manager to carry out the last move of a drag, short enough that a
+// close right after the release still finds the place saved.
+constexpr int kConfirmationWaitMs = 200;
+
+}  // namespace
+
+void ClockWindow::onBackgroundPressed()
+{
+    if (!backgroundHeld && !placeAwaitingConfirmation)
+        placeBeforeDrag = ownPlace;
+    backgroundHeld = true;
+}
 
 void ClockWindow::onPointerMoved(QPointF inWindow)
 {
@@ -12,6 +25,8 @@ void ClockWindow::onPointerMoved(QPointF inWindow)
     dragStep(inWindow);
 }
 
+// The place we asked for last drives the arithmetic, not the one the window manager reports: its
+// reports lag behind a moving pointer.
 void ClockWindow::dragStep(QPointF inWindow)
 {
     if (!backgroundHeld)
@@ -23,20 +38,41 @@ void ClockWindow::dragStep(QPointF inWindow)
     moveTo(place() + inWindow - dragAnchor);
 }
 
+// Saved once the window system has the window where we asked; a move it refused, or carried out
+// too late to tell, leaves the place before the drag, which is where a start finds the window again.
 void ClockWindow::onBackgroundReleased()
 {
     backgroundHeld = false;
     dragAnchored = false;
-    SaveSettings();
     repaintBackground();
+    awaitPlaceConfirmation(kConfirmationWaitMs, placeBeforeDrag, true);
+}
+
+void ClockWindow::awaitPlaceConfirmation(int waitMs, QPointF otherwise, bool save)
+{
+    const int round = ++confirmationRounds;
+    placeAwaitingConfirmation = true;
+    placeBeforeDrag = otherwise;  // also for a drag that starts before the answer
+    const QPoint asked = (ownPlace * qMax(1.0, devicePixelRatioF())).toPoint();
+    platform::windowSystem().confirmPlace(this, asked, waitMs,
+                                          [this, round, otherwise, save](bool confirmed) {
+                                              if (round != confirmationRounds)
+                                                  return;  // a later press has taken over
+                                              placeAwaitingConfirmation = false;
+                                              if (!confirmed)
+                                                  ownPlace = otherwise;
+                                              if (save)
+                                                  SaveSettings();
+                                          });
 }
 
 // A move we did not ask for (Alt+drag, a keyboard move by the window manager) becomes our place,
-// or the next drag would jump back and the next save would store a stale place.
+// or the next drag would jump back and the next save would store a stale place. Not while a drag
+// of ours is under way: its late confirmations would pull the window back.
 void ClockWindow::moveEvent(QMoveEvent *e)
 {
     QWidget::moveEvent(e);
-    if (!e->spontaneous() || backgroundHeld)
+    if (!e->spontaneous() || backgroundHeld || placeAwaitingConfirmation)
         return;
     if (const auto place = platform::windowSystem().placeOnScreen(this))
         adoptPlaceFromScreen(*place / qMax(1.0, devicePixelRatioF()));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 bool alwaysOnTop = false;
 
@@ -18,17 +19,57 @@ const QString kWindowSection = QString::fromUtf8("ウインドウ");
 const QString kValueKey = QString::fromUtf8("値");
 
 constexpr int32_t kDefaultPlace = 200;
+// The window manager takes a new window in within this, even on a busy machine.
+constexpr int kStartConfirmationWaitMs = 1000;
 
-// The window has no border, title bar or task-bar button: placed wholly off every screen (a monitor
-// unplugged since) it could never be reached again.
+constexpr QSize kWindowSize(204, 104);
+// The least of the face a pointer can take hold of to drag it back.
+constexpr int kGraspablePixels = 24;
+
+// The window has no border, title bar or task-bar button: placed where no screen shows enough of it
+// to grab (a monitor unplugged since, a sliver at an edge) it could never be reached again.
 bool OnSomeScreen(QPointF place)
 {
-    const QRect window(place.toPoint(), QSize(204, 104));
+    const QRect window(place.toPoint(), kWindowSize);
     const QList<QRect> screens = platform::windowSystem().screenAreas();
-    for (const QRect &screen : screens)
-        if (screen.intersects(window))
+    for (const QRect &screen : screens) {
+        const QRect shown = screen & window;
+        if (shown.width() >= kGraspablePixels && shown.height() >= kGraspablePixels)
             return true;
+    }
     return screens.isEmpty();
+}
+
+// The place nearest `place` at which the whole window is on one of the screens.
+QPointF NearestPlaceOnScreen(QPointF place)
+{
+    const QList<QRect> screens = platform::windowSystem().screenAreas();
+    QPointF nearest = place;
+    double best = -1;
+    for (const QRect &screen : screens) {
+        const QPointF inside(
+            std::clamp(place.x(), double(screen.left()),
+                       double(std::max(screen.left(), screen.right() + 1 - kWindowSize.width()))),
+            std::clamp(place.y(), double(screen.top()),
+                       double(std::max(screen.top(), screen.bottom() + 1 - kWindowSize.height()))));
+        const QPointF way = inside - place;
+        const double distance = QPointF::dotProduct(way, way);
+        if (best < 0 || distance < best) {
+            best = distance;
+            nearest = inside;
+        }
+    }
+    return nearest;
+}
+
+// A screen gone or shrunk while the clock runs may leave it where no one can reach it.
+void BringBackOntoAScreen()
+{
+    ClockWindow &window = ClockWindow::instance();
+    if (OnSomeScreen(window.place()))
+        return;
+    window.moveTo(NearestPlaceOnScreen(window.place()));
+    SaveSettings();
 }
 
 QPointF StoredPlace()
@@ -74,6 +115,10 @@ void LoadSettings()
 {
     ClockWindow &window = ClockWindow::instance();
     window.moveTo(StoredPlace());
+    // A window manager may put a new window a frame's width from where it was asked to (i3 does):
+    // taken as our place, that would creep into the file at every start.
+    window.awaitPlaceConfirmation(kStartConfirmationWaitMs, window.place(), false);
+    platform::windowSystem().whenScreensChange(BringBackOntoAScreen);
     alwaysOnTop = BooleanOfText(ReadSettingString(kWindowSection, kValueKey, BooleanText(false)));
     window.topmostSwitch->setCaption(alwaysOnTop ? "Always Top" : "Default");
     ApplyTopmost(&window, alwaysOnTop);

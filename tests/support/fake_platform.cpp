@@ -135,6 +135,27 @@ bool TopmostBand::setTopmost(QWidget *window, bool topmost)
     return true;
 }
 
+void WindowSystem::confirmPlace(QWidget *, QPoint asked, int waitMs, std::function<void(bool)> then)
+{
+    placesToConfirm.push_back(asked);
+    switch (moves) {
+    case Moves::Confirmed: then(true); break;
+    case Moves::Refused: then(false); break;
+    case Moves::ConfirmedLate:
+        lateConfirmations.push_back([this, waitMs, then = std::move(then)] { then(lateByMs <= waitMs); });
+        break;
+    }
+}
+
+bool WindowSystem::confirmLateMoves()
+{
+    std::vector<std::function<void()>> due;
+    due.swap(lateConfirmations);
+    for (const auto &confirm : due)
+        confirm();
+    return !due.empty();
+}
+
 void Notifier::alarmStarted(const QString &length, const QImage &picture, std::function<void()> onAction)
 {
     calls.push_back({true, length});

@@ -146,13 +146,22 @@ struct PutCall {
     QImage pixels;
 };
 
+// How the window system answers a request to move the window: at once, late (after `lateByMs`,
+// which counts as no answer when that is past the caller's wait) or never.
+enum class Moves { Confirmed, ConfirmedLate, Refused };
+
 // One screen of the offscreen platform's size; the window at the place the test gives. Pictures
-// put straight onto the window are recorded, and refused unless acceptPuts is set.
+// put straight onto the window are recorded, and refused unless acceptPuts is set. A confirmation
+// of the place comes as `moves` says: a late one only when the test calls confirmLateMoves().
 class WindowSystem final : public platform::WindowSystem {
 public:
     std::vector<QWidget *> skipTaskbarCalls;
     std::optional<QPoint> place;
+    Moves moves = Moves::Confirmed;
+    int lateByMs = 0;
+    std::vector<QPoint> placesToConfirm;  // every place a confirmation was asked for
     QList<QRect> screens{QRect(0, 0, 800, 600)};
+    std::function<void()> screensChanged;  // what the window asked to be told; call it after changing screens
     int flushes = 0;
     std::vector<QWidget *> activations;
     std::function<void()> destroyFromOutside;  // what the window asked to be told; call it to destroy
@@ -161,7 +170,11 @@ public:
     std::vector<bool> attentionCalls;  // true: asked for, false: withdrawn
     void skipTaskbar(QWidget *window) override { skipTaskbarCalls.push_back(window); }
     std::optional<QPoint> placeOnScreen(QWidget *) override { return place; }
+    void confirmPlace(QWidget *, QPoint asked, int waitMs, std::function<void(bool)> then) override;
+    // Delivers the late confirmations asked for so far; false if there were none.
+    bool confirmLateMoves();
     QList<QRect> screenAreas() override { return screens; }
+    void whenScreensChange(std::function<void()> then) override { screensChanged = std::move(then); }
     void flush() override { ++flushes; }
     void activate(QWidget *window) override { activations.push_back(window); }
     void whenDestroyedFromOutside(QWidget *, std::function<void()> then) override
@@ -175,6 +188,9 @@ public:
         return acceptPuts;
     }
     void demandAttention(QWidget *, bool on) override { attentionCalls.push_back(on); }
+
+private:
+    std::vector<std::function<void()>> lateConfirmations;
 };
 
 // Records each call; a test takes the notification's action by calling `acknowledge`.

@@ -310,3 +310,106 @@ TEST_F(SettingsTest, UnwritableFileFailsQuietly)
     EXPECT_TRUE(alwaysOnTop);
     EXPECT_EQ(WriteSetting("a", "b", "c"), 0);
 }
+
+// How the window system answered the drag decides what is saved: the place asked for once it is
+// confirmed in time, else the place before the drag, which is where the window still is.
+struct MoveAnswer {
+    const char *name;
+    fake::Moves moves;
+    int lateByMs;
+    bool saved;  // the dragged place, or else the one before
+};
+
+class MoveAnswerTest : public SettingsTest, public ::testing::WithParamInterface<MoveAnswer> {};
+
+TEST_P(MoveAnswerTest, DecidesThePlaceSaved)
+{
+    ClockWindow &f = start();
+    const QPointF before = f.place();
+    fakes.windowSystem.moves = GetParam().moves;
+    fakes.windowSystem.lateByMs = GetParam().lateByMs;
+    fakes.windowSystem.place = before.toPoint();  // what late reports of the window manager say
+    f.onBackgroundPressed();
+    f.onPointerMoved(AtTwips(150, 150));
+    // A report of the old place during the drag is a late one: the place asked for goes on.
+    f.windowHandle()->setPosition(before.toPoint() + QPoint(1, 0));
+    QCoreApplication::processEvents();
+    f.onPointerMoved(AtTwips(900, 600));
+    const QPointF dragged = f.place();
+    ASSERT_EQ(dragged, before + QPointF(50, 30)) << "a late report during the drag was taken";
+    f.onBackgroundReleased();
+    if (GetParam().moves == fake::Moves::ConfirmedLate) {
+        // A report of the old place while the answer is awaited is a late one, not a move of its own.
+        f.windowHandle()->setPosition(f.windowHandle()->position() + QPoint(1, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.place(), dragged) << "taken from a late report";
+        EXPECT_EQ(stored("位置", "よこ"), "<missing>") << "saved before the answer";
+        ASSERT_TRUE(fakes.windowSystem.confirmLateMoves());
+    }
+    const QPointF want = GetParam().saved ? dragged : before;
+    EXPECT_EQ(f.place(), want);
+    EXPECT_EQ(stored("位置", "よこ"), SingleText(TwipsOfPixels(want.x())));
+    EXPECT_EQ(stored("位置", "たて"), SingleText(TwipsOfPixels(want.y())));
+    ASSERT_FALSE(fakes.windowSystem.placesToConfirm.empty());
+    EXPECT_EQ(fakes.windowSystem.placesToConfirm.back(), dragged.toPoint());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MoveAnswerTest,
+    ::testing::Values(MoveAnswer{"Confirmed", fake::Moves::Confirmed, 0, true},
+                      MoveAnswer{"ConfirmedWithin200ms", fake::Moves::ConfirmedLate, 200, true},
+                      MoveAnswer{"ConfirmedAfter200ms", fake::Moves::ConfirmedLate, 201, false},
+                      MoveAnswer{"Refused", fake::Moves::Refused, 0, false}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// On screen means a part a pointer can grab, 24 by 24 px, on one screen; a stored place without one
+// starts at the default place.
+struct GraspCase {
+    const char *name;
+    int left, top;  // pixels
+    bool kept;
+};
+
+class GraspTest : public SettingsTest, public ::testing::WithParamInterface<GraspCase> {};
+
+TEST_P(GraspTest, DecidesWhetherAStoredPlaceIsKept)
+{
+    const GraspCase &c = GetParam();
+    WriteFile(iniPath,
+              QString::fromUtf8("[位置]\nよこ=%1\nたて=%2\n").arg(c.left * 15).arg(c.top * 15).toUtf8());
+    ClockWindow &f = start();
+    EXPECT_EQ(f.place(), c.kept ? QPointF(c.left, c.top) : QPointF(PixelsOfTwips(200), PixelsOfTwips(200)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, GraspTest,
+                         ::testing::Values(GraspCase{"AllOn", 100, 100, true},
+                                           GraspCase{"24PxInAtTheRight", 800 - 24, 100, true},
+                                           GraspCase{"23PxInAtTheRight", 800 - 23, 100, false},
+                                           GraspCase{"TwoPxInAtTheRight", 800 - 2, 100, false},
+                                           GraspCase{"24PxInAtTheTop", 100, 24 - 104, true},
+                                           GraspCase{"23PxInAtTheTop", 100, 23 - 104, false},
+                                           GraspCase{"OnlyACornerOn", -190, -90, false}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A screen gone while the clock runs: the clock comes back whole on the nearest screen that is left,
+// and that place is saved; a change that leaves it reachable moves nothing.
+TEST_F(SettingsTest, AScreenGoneBringsTheClockBackToTheNearestScreen)
+{
+    fakes.windowSystem.screens = {QRect(0, 0, 800, 600), QRect(800, 0, 1024, 768)};
+    WriteFile(iniPath, QString::fromUtf8("[位置]\nよこ=%1\nたて=%2\n").arg(1500 * 15).arg(650 * 15).toUtf8());
+    ClockWindow &f = start();
+    ASSERT_EQ(f.place(), QPointF(1500, 650));
+    ASSERT_TRUE(fakes.windowSystem.screensChanged) << "the window did not ask to hear of screen changes";
+
+    fakes.windowSystem.screens = {QRect(0, 0, 800, 600), QRect(800, 0, 1024, 700)};
+    fakes.windowSystem.screensChanged();
+    EXPECT_EQ(f.place(), QPointF(1500, 650)) << "moved while still reachable";
+    EXPECT_EQ(stored("位置", "よこ"), QString::number(1500 * 15));
+
+    fakes.windowSystem.screens = {QRect(0, 0, 800, 600)};
+    fakes.windowSystem.screensChanged();
+    EXPECT_EQ(f.place(), QPointF(800 - 204, 600 - 104));
+    EXPECT_EQ(f.pos(), QPoint(800 - 204, 600 - 104));
+    EXPECT_EQ(stored("位置", "よこ"), QString::number((800 - 204) * 15));
+    EXPECT_EQ(stored("位置", "たて"), QString::number((600 - 104) * 15));
+}
