@@ -331,10 +331,11 @@ TEST_P(MoveAnswerTest, DecidesThePlaceSaved)
     fakes.windowSystem.place = before.toPoint();  // what late reports of the window manager say
     f.onBackgroundPressed();
     f.onPointerMoved(AtTwips(150, 150));
+    f.onPointerMoved(AtTwips(900, 600));
     // A report of the old place during the drag is a late one: the place asked for goes on.
     f.windowHandle()->setPosition(before.toPoint() + QPoint(1, 0));
     QCoreApplication::processEvents();
-    f.onPointerMoved(AtTwips(900, 600));
+    f.onPointerMoved(AtTwips(150, 150));
     const QPointF dragged = f.place();
     ASSERT_EQ(dragged, before + QPointF(50, 30)) << "a late report during the drag was taken";
     f.onBackgroundReleased();
