@@ -4,6 +4,7 @@
 #include "ui/clock_window.h"
 #include "ui/window_settings.h"
 
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
 {
     if (AnswerHelpOrVersion(argc, argv))
         return 0;
+    platform::StartFontSetUp();
     if (!platform::PrepareWindowSystem())
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
