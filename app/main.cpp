@@ -4,6 +4,7 @@
 #include "ui/clock_window.h"
 #include "ui/window_settings.h"
 
+#include "platform/fonts.h"
 #include "platform/platform.h"
 #include "platform/translations.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     if (AnswerHelpOrVersion(argc, argv))
         return 0;
     platform::WatchEndSignals();
+    platform::StartFontSetUp();
     if (!platform::PrepareWindowSystem())
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(

@@ -1,12 +1,16 @@
-// kiro-bench-qt [RATE]: a minimal Qt Widgets window of the clock's size, frameless, painted black;
-// with RATE, it also repaints a 20x35 area RATE times a second. Start time and memory of the
-// program are measured against it.
+// kiro-bench-qt [RATE | label]: a minimal Qt Widgets window of the clock's size, frameless, painted
+// black; with RATE, it also repaints a 20x35 area RATE times a second. With `label`, the window
+// holds one QLabel with a word in the application's default font instead: what one line of text
+// costs a Qt window at start (the font database, one font engine, shaping). Start time and memory
+// of the program are measured against both.
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,8 +37,13 @@ protected:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int rate = argc > 1 ? std::atoi(argv[1]) : 0;
+    const bool withLabel = argc > 1 && std::strcmp(argv[1], "label") == 0;
+    const int rate = argc > 1 && !withLabel ? std::atoi(argv[1]) : 0;
     Window window;
+    if (withLabel) {
+        auto *label = new QLabel("EXIT", &window);
+        label->move(162, 75);
+    }
     window.show();
     QTimer repaint;
     if (rate > 0) {

@@ -48,7 +48,7 @@ build() {
     cmake -S "$ROOT" -B "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release &&
     cmake --build "$ROOT/build-bench" -j "$JOBS" --target kiro-clock kiro_sounds kiro-test-notifications &&
     cmake -S "$BENCH" -B "$ROOT/build-bench/bench-tools" -DCMAKE_BUILD_TYPE=Release \
-      -DKIRO_ASSETS_LIBRARY="$ROOT/build-bench/libkiro_assets.a" &&
+      -DKIRO_ASSETS_LIBRARY="$ROOT/build-bench/assets/libkiro_assets.a" &&
     cmake --build "$ROOT/build-bench/bench-tools" -j "$JOBS" &&
     if [ -z "${NO_ENDURANCE:-}" ]; then
       cmake -S "$ROOT" -B "$ROOT/build-bench-asan" -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON &&
@@ -169,16 +169,29 @@ if [ -n "$(get alarm.preset)" ]; then
     "$(at_most "$(get alarm.late)" 5)"
 fi
 if [ -n "$(get start.ours)" ]; then
-  row "start to mapped window, median of $(get start.ours.n)" \
+  row "start to mapped window, median of $(get start.ours.n), interleaved" \
     "$(get start.ours) ms ($(get start.ours.min)-$(get start.ours.max))" \
-    "minimal Qt window $(get start.qt) ms ($(get start.qt.min)-$(get start.qt.max)); xclock $(get start.peer) ms" \
+    "minimal Qt window $(get start.qt) ms ($(get start.qt.min)-$(get start.qt.max)); Qt window with one label $(get start.qt_label) ms ($(get start.qt_label.min)-$(get start.qt_label.max)), ours $(ratio "$(get start.ours)" "$(get start.qt_label)") of it; xclock $(get start.peer) ms" \
     "$(ratio "$(get start.ours)" "$(get start.qt)") of Qt" "<= 1.5 x minimal Qt" "$(ratio_at_most "$(get start.ours)" "$(get start.qt)" 1.5)"
 fi
+# The largest differences of resident memory by mapping, ours against the minimal Qt window.
+rss_difference() {
+  [ -s "$OUT/raw/rss.ours" ] && [ -s "$OUT/raw/rss.qt" ] || { echo "-"; return; }
+  awk 'FNR == NR {qt[$2] = $1; next} {ours[$2] = $1}
+       END {
+         for (n in ours) d[n] = ours[n] - qt[n]
+         for (n in qt) if (!(n in ours)) d[n] = -qt[n]
+         for (n in d) printf "%d %s\n", d[n], n
+       }' "$OUT/raw/rss.qt" "$OUT/raw/rss.ours" | sort -rn |
+    awk '{total += $1} NR <= 8 && $1 >= 100 {parts = parts sprintf("%s%s %+.1f MB", sep, $2, $1 / 1024); sep = ", "}
+         END {printf "%+.1f MB resident: %s", total / 1024, parts}'
+}
 if [ -n "$(get clock.ours.hwm_kb)" ]; then
   hwm=$(get clock.ours.hwm_kb); rh=$(get run.ours.hwm_kb)
   num "$rh" && [ "$rh" -gt "$hwm" ] && hwm=$rh
-  row "peak RSS (VmHWM)" "$(mb "$hwm")" "minimal Qt window $(mb "$(get qt.hwm_kb)"); xclock $(mb "$(get clock.peer.hwm_kb)")" \
+  row "peak RSS (VmHWM)" "$(mb "$hwm")" "minimal Qt window $(mb "$(get qt.hwm_kb)"); Qt window with one label $(mb "$(get qt_label.hwm_kb)"); xclock $(mb "$(get clock.peer.hwm_kb)")" \
     "$(ratio "$hwm" "$(get qt.hwm_kb)") of Qt" "reported (by mapping: raw/rss.*)" "-"
+  row "resident memory against the minimal Qt window, by mapping" "$(rss_difference)" "-" "-" "reported" "-"
 fi
 if [ -n "$(get alarm_hung.preset)" ]; then
   if num "$(get alarm_hung.late)"; then

@@ -12,8 +12,8 @@ mkdir -p "$RUN_TMP/xdg" && chmod 700 "$RUN_TMP/xdg"
 trap stop_started EXIT
 
 case $MODE in
-  full)  CPU_S=60; CPU_STEP=10; STARTS=10; RANDOM_S=600; SW_S=1800; SW_STEP=300; WARM_S=11 ;;
-  quick) CPU_S=10; CPU_STEP=2;  STARTS=10; RANDOM_S=60;  SW_S=120;  SW_STEP=30;  WARM_S=11 ;;
+  full)  CPU_S=60; CPU_STEP=10; STARTS=5;  RANDOM_S=600; SW_S=1800; SW_STEP=300; WARM_S=11 ;;
+  quick) CPU_S=10; CPU_STEP=2;  STARTS=5;  RANDOM_S=60;  SW_S=120;  SW_STEP=30;  WARM_S=11 ;;
   smoke) CPU_S=5;  CPU_STEP=5;  STARTS=1;  WARM_S=2 ;;
 esac
 result mode "$MODE"
@@ -28,42 +28,44 @@ xdotool mousemove 1270 790  # the pointer away from where windows appear
 log() { printf '[bench %s] %s\n' "$(date +%T)" "$*" >&2; }
 
 # --- start to mapped window ---------------------------------------------------------------------
-start_times() {
-  local who=$1 dir i
-  : > "$RAW/start.$who"
-  [ "$who" = ours ] && dir=$(new_appdir "$BIN" "$SOUNDS")
-  for ((i = 0; i < STARTS; i++)); do
-    if [ "$who" = ours ]; then launch_ours "$dir" || continue; else launch_peer || continue; fi
+# One start of each program in turn, STARTS rounds, so that a busy spell of the shared machine falls
+# on all of them alike rather than on whichever happened to run then.
+start_once() {
+  case $1 in
+    ours) launch_ours "$START_DIR" ;;
+    peer) launch_peer ;;
+    qt) launch_tool qt "$BENCH_QT" ;;
+    qt_label) launch_tool qt_label "$BENCH_QT" label ;;
+  esac
+}
+START_WHO="ours qt qt_label peer"
+log "start to mapped window, $STARTS rounds of: ours, a minimal Qt window, a Qt window with one label, xclock"
+START_DIR=$(new_appdir "$BIN" "$SOUNDS")
+for who in $START_WHO; do : > "$RAW/start.$who"; done
+for ((i = 0; i < STARTS; i++)); do
+  for who in $START_WHO; do
+    start_once "$who" || continue
     echo "$START_MS" >> "$RAW/start.$who"
     stop_pid "$PID"
     sleep 0.2
   done
+done
+for who in $START_WHO; do
   read -r med lo hi n < <(stats < "$RAW/start.$who")
   result "start.$who" "$med"; result "start.$who.min" "$lo"; result "start.$who.max" "$hi"; result "start.$who.n" "$n"
-}
-start_times_tool() {
-  local who=$1 i
-  shift
-  : > "$RAW/start.$who"
-  for ((i = 0; i < STARTS; i++)); do
-    launch_tool "$who" "$@" || continue
-    echo "$START_MS" >> "$RAW/start.$who"
-    stop_pid "$PID"
-    sleep 0.2
-  done
-  read -r med lo hi n < <(stats < "$RAW/start.$who")
-  result "start.$who" "$med"; result "start.$who.min" "$lo"; result "start.$who.max" "$hi"; result "start.$who.n" "$n"
-}
-log "start to mapped window, $STARTS starts each: ours, xclock, a minimal Qt window"
-start_times ours
-start_times peer
-start_times_tool qt "$BENCH_QT"
+done
 
-# The minimal Qt window's peak memory, for the row of ours.
+# The reference windows' peak memory, for the row of ours.
 if launch_tool qt "$BENCH_QT"; then
   sleep 2
   result qt.hwm_kb "$(status_kb "$PID" VmHWM)"
   rss_by_mapping "$PID" > "$RAW/rss.qt"
+  stop_pid "$PID"
+fi
+if launch_tool qt_label "$BENCH_QT" label; then
+  sleep 2
+  result qt_label.hwm_kb "$(status_kb "$PID" VmHWM)"
+  rss_by_mapping "$PID" > "$RAW/rss.qt_label"
   stop_pid "$PID"
 fi
 

@@ -1,6 +1,7 @@
 #include "platform/sdl_sound.h"
 #include "platform/config.h"
 #include "platform/platform.h"
+#include "platform/sdl_library.h"
 #include "platform/sound_clip.h"
 #include "platform/voice.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-#include <SDL.h>
 #include <atomic>
 #include <dlfcn.h>
 #include <mutex>
@@ -92,7 +92,7 @@ public:
         if (closer.joinable())
             closer.join();
         if (audio == Audio::Ready)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool play(const QString &fileName, Repeat repeat, Wait wait) override
@@ -115,7 +115,7 @@ public:
             // Ready before the device opens: SDL's thread starts pulling at once.
             ticket = voice.play(std::move(clip), loop);
             if (openDevice()) {
-                SDL_PauseAudioDevice(device, 0);
+                Sdl()->PauseAudioDevice(device, 0);
             } else {
                 // No device: the sound "plays" silently, with the same timing.
                 ticket = voice.stop();
@@ -140,15 +140,20 @@ private:
     bool initAudio()
     {
         if (audio == Audio::NotTried) {
+            const SdlLibrary *sdl = Sdl();
+            if (!sdl) {
+                audio = Audio::Failed;
+                return false;
+            }
             // SDL's own handlers would swallow SIGTERM and SIGINT.
-            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
             silenceAlsa();
-            audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
+            audio = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
             // Nobody reads SDL's event queue here; keep hot-plug notices out of it.
             if (audio == Audio::Ready) {
-                SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
-                SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+                sdl->EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+                sdl->EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
             }
         }
         return audio == Audio::Ready;
@@ -158,7 +163,7 @@ private:
     bool openDevice()
     {
         // A device lost meanwhile (the sound server went away) is opened afresh.
-        if (device && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+        if (device && Sdl()->GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
             closeDevice();
         if (device)
             return true;
@@ -172,7 +177,7 @@ private:
         wanted.callback = &Voice::fill;
         wanted.userdata = &voice;
         // No allowed changes: SDL converts to whatever the hardware wants.
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        device = Sdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (!device)
             return false;
         ++openDevices;
@@ -190,7 +195,7 @@ private:
     {
         if (!device)
             return;
-        SDL_CloseAudioDevice(device);
+        Sdl()->CloseAudioDevice(device);
         device = 0;
         --openDevices;
         voice.setDeviceOpen(false);

@@ -1,7 +1,8 @@
 #include "platform/sound_clip.h"
 
+#include "platform/sdl_library.h"
+
 #include <QFile>
-#include <SDL.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,10 +13,10 @@ namespace platform {
 
 namespace {
 
-Clip convertToDevice(const SDL_AudioSpec &from, const Uint8 *data, Uint32 bytes)
+Clip convertToDevice(const SdlLibrary &sdl, const SDL_AudioSpec &from, const Uint8 *data, Uint32 bytes)
 {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, kSoundDeviceFormat,
+    if (sdl.BuildAudioCVT(&cvt, from.format, from.channels, from.freq, kSoundDeviceFormat,
                           kSoundDeviceChannels, kSoundDeviceRate) < 0)
         return {};
     if (bytes == 0 || bytes > unsigned(INT_MAX / std::max(cvt.len_mult, 1)))
@@ -25,7 +26,7 @@ Clip convertToDevice(const SDL_AudioSpec &from, const Uint8 *data, Uint32 bytes)
     cvt.buf = work.data();
     cvt.len = int(bytes);
     cvt.len_cvt = int(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
+    if (cvt.needed && sdl.ConvertAudio(&cvt) < 0)
         return {};
     Clip clip(size_t(cvt.len_cvt) / sizeof(int16_t));
     std::memcpy(clip.data(), work.data(), clip.size() * sizeof(int16_t));
@@ -36,13 +37,16 @@ Clip convertToDevice(const SDL_AudioSpec &from, const Uint8 *data, Uint32 bytes)
 
 Clip loadWavClip(const QString &path)
 {
+    const SdlLibrary *sdl = Sdl();
+    if (!sdl)
+        return {};
     SDL_AudioSpec spec;
     Uint8 *data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &spec, &data, &bytes))
+    if (!sdl->LoadWAV_RW(sdl->RWFromFile(QFile::encodeName(path).constData(), "rb"), 1, &spec, &data, &bytes))
         return {};
-    Clip clip = convertToDevice(spec, data, bytes);
-    SDL_FreeWAV(data);
+    Clip clip = convertToDevice(*sdl, spec, data, bytes);
+    sdl->FreeWAV(data);
     return clip;
 }
 

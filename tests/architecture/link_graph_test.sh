@@ -34,11 +34,11 @@ for lib in kiro_core kiro_profile; do
 done
 for lib in "${!links[@]}"; do
   [ "$lib" = kiro_platform ] && continue
-  if grep -qE 'PkgConfig::(SDL2|XCB)|Qt6::DBus' <<<"${links[$lib]}"; then
+  if grep -qE 'PkgConfig::(SDL2|XCB)|kiro_sdl2_headers|Qt6::DBus' <<<"${links[$lib]}"; then
     echo "FAIL: $lib links xcb, SDL2 or QtDBus itself: ${links[$lib]}"; status=1
   fi
 done
-grep -qE 'PkgConfig::SDL2' <<<"${links[kiro_platform]}" || {
+grep -qE 'PkgConfig::SDL2|kiro_sdl2_headers' <<<"${links[kiro_platform]}" || {
   echo "kiro_platform no longer lists SDL2: the check has gone blind"; exit 1; }
 [ $status -eq 0 ] && echo "ok: only kiro_platform links xcb, SDL2 and QtDBus"
 exit $status
