@@ -88,6 +88,18 @@ inline const QString kWindow = QString::fromUtf8("ウインドウ");
 inline const QString kValue = QString::fromUtf8("値");
 inline const QRect kTopLabel(layout::LabelTop, QSize(60, layout::kLabelHeight));
 
+// The place the settings file holds, in twips as stored (rounded), or none.
+inline std::optional<QPoint> SavedTwips(const ProgramFolder &folder)
+{
+    const Ini ini = folder.readIni();
+    bool okLeft = false, okTop = false;
+    const double left = ini.value(kPlace).value(kLeft).toDouble(&okLeft);
+    const double top = ini.value(kPlace).value(kTop).toDouble(&okTop);
+    if (!okLeft || !okTop)
+        return std::nullopt;
+    return QPoint(qRound(left), qRound(top));
+}
+
 // The window's top-left corner on the screen, or far off it when the server does not say.
 inline QPoint PlaceOf(const RunningProgram &program)
 {

@@ -67,17 +67,6 @@ bool Replace(const QString &program, const QStringList &arguments, const QString
     return took;
 }
 
-std::optional<QPoint> SavedTwips(const ProgramFolder &folder)
-{
-    const Ini ini = folder.readIni();
-    bool okLeft = false, okTop = false;
-    const double left = ini.value(kPlace).value(kLeft).toDouble(&okLeft);
-    const double top = ini.value(kPlace).value(kTop).toDouble(&okTop);
-    if (!okLeft || !okTop)
-        return std::nullopt;
-    return QPoint(qRound(left), qRound(top));
-}
-
 class UnderWindowManager : public E2ETest, public ::testing::WithParamInterface<Manager> {
 protected:
     QTemporaryDir home;

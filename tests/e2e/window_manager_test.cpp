@@ -12,13 +12,10 @@ std::string Text(QPoint p) { return std::to_string(p.x()) + "," + std::to_string
 // The stored place in pixels (twips / 15), or none.
 std::optional<QPoint> SavedPlace(const ProgramFolder &folder)
 {
-    const Ini ini = folder.readIni();
-    bool okLeft = false, okTop = false;
-    const double left = ini.value(kPlace).value(kLeft).toDouble(&okLeft);
-    const double top = ini.value(kPlace).value(kTop).toDouble(&okTop);
-    if (!okLeft || !okTop)
+    const std::optional<QPoint> twips = SavedTwips(folder);
+    if (!twips)
         return std::nullopt;
-    return QPoint(qRound(left / 15), qRound(top / 15));
+    return QPoint(qRound(twips->x() / 15.0), qRound(twips->y() / 15.0));
 }
 
 QString SavedTopmost(const ProgramFolder &folder) { return folder.readIni().value(kWindow).value(kValue); }
