@@ -10,7 +10,12 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr const char *kCodePage = "CP932";
 
-unsigned char byteOf(QByteArrayView bytes, qsizetype at) { return static_cast<unsigned char>(bytes[at]); }
+// Every byte of a file read goes through here, on each edit too; the callers' loops keep to the
+// bounds, which operator[] would check again on every byte in a debug build.
+unsigned char byteOf(QByteArrayView bytes, qsizetype at)
+{
+    return static_cast<unsigned char>(bytes.data()[at]);
+}
 
 // Length of the well-formed UTF-8 sequence at bytes[at], or 0 when there is none.
 qsizetype utf8Length(QByteArrayView bytes, qsizetype at)

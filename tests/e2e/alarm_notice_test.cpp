@@ -91,41 +91,10 @@ private:
     QProcess process;
 };
 
-bool RanOut(const QImage &s)
-{
-    return ReadFace(s) == FaceOf(0, 0, 0) && LookOfLabel(s, layout::LabelStart) == Look::Plain &&
-           RunningShown(s) == Shown::Yes;
-}
-
 bool Acknowledged(const QImage &s)
 {
     return RunningShown(s) == Shown::No && LookOfLabel(s, layout::LabelCL) == Look::Plain &&
            LookOfLabel(s, layout::LabelStart) == Look::Plain;
-}
-
-// Timer mode, a countdown of `seconds` (1 to 9) on the digits, START; the pointer is then parked
-// off the window, where no move acknowledges.
-::testing::AssertionResult StartCountdown(RunningProgram &clock, int seconds)
-{
-    if (!clock.click(LabelPoint(layout::LabelTM)) ||
-        !clock.click(DigitPoint(layout::secondPairOnes), 1, seconds))
-        return ::testing::AssertionFailure() << "xdotool failed";
-    QImage shot;
-    if (!WaitForShot(
-            clock, [&](const QImage &s) { return ReadFace(s) == FaceOf(0, seconds, 0); }, 3000, &shot))
-        return ::testing::AssertionFailure() << "dialling 00:0" << seconds << ": " << Describe(shot);
-    if (!clock.click(LabelPoint(layout::LabelStart)))
-        return ::testing::AssertionFailure() << "xdotool failed on START";
-    ParkPointer();
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult WaitForRunOut(const RunningProgram &clock, int seconds)
-{
-    QImage shot;
-    if (WaitForShot(clock, RanOut, seconds * 1000 + 4000, &shot))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no run-out: " << Describe(shot);
 }
 
 // Waits until the file has not grown for `quietMs`; false at the deadline.

@@ -110,6 +110,38 @@ inline QPoint PlaceOf(const RunningProgram &program)
 inline QPoint LabelPoint(QPoint leftTop) { return leftTop + QPoint(3, layout::kLabelHeight / 2); }
 inline QPoint DigitPoint(QPoint leftTop) { return leftTop + QPoint(10, 17); }
 
+// A countdown that ran out: 00:00:00 on the face, START offered again, the running mark still shown.
+inline bool RanOut(const QImage &s)
+{
+    return ReadFace(s) == FaceOf(0, 0, 0) && LookOfLabel(s, layout::LabelStart) == Look::Plain &&
+           RunningShown(s) == Shown::Yes;
+}
+
+// Timer mode, a countdown of `seconds` (1 to 9) on the digits, START; the pointer is then parked
+// off the window, where no move acknowledges.
+inline ::testing::AssertionResult StartCountdown(RunningProgram &clock, int seconds)
+{
+    if (!clock.click(LabelPoint(layout::LabelTM)) ||
+        !clock.click(DigitPoint(layout::secondPairOnes), 1, seconds))
+        return ::testing::AssertionFailure() << "xdotool failed";
+    QImage shot;
+    if (!WaitForShot(
+            clock, [&](const QImage &s) { return ReadFace(s) == FaceOf(0, seconds, 0); }, 3000, &shot))
+        return ::testing::AssertionFailure() << "dialling 00:0" << seconds << ": " << Describe(shot);
+    if (!clock.click(LabelPoint(layout::LabelStart)))
+        return ::testing::AssertionFailure() << "xdotool failed on START";
+    ParkPointer();
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult WaitForRunOut(const RunningProgram &clock, int seconds)
+{
+    QImage shot;
+    if (WaitForShot(clock, RanOut, seconds * 1000 + 4000, &shot))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no run-out: " << Describe(shot);
+}
+
 // Every end-to-end test starts here: a display, the pointer out of the way, a fresh program folder.
 class E2ETest : public ::testing::Test {
 protected:

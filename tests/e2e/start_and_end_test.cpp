@@ -93,6 +93,39 @@ TEST_F(StartAndEnd, EndSignalsEndWithStatusZero)
     }
 }
 
+// A key after a run-out plays end.wav to its end (1.1 s) with the main thread held by it; a signal
+// then still ends the clock at once, cutting the sound short, with status 0 and no temporary file.
+TEST_F(StartAndEnd, EndSignalDuringTheAcknowledgementsEndWav)
+{
+    const QString recording = folder.audioPath();
+    const auto clock = folder.launch(Audio::Disk);
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 1));
+    ASSERT_TRUE(WaitForRunOut(*clock, 1));
+    ASSERT_TRUE(clock->key("space")) << "could not focus the window";
+    const qint64 atKey = FileSize(recording);
+
+    // A quarter of end.wav in, the window still waits for the sound to end before it shows the
+    // alarm acknowledged.
+    constexpr qint64 kBytesPerSecond = 44100 * 2;
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(recording) > atKey + kBytesPerSecond / 4; }, 3000, 10))
+        << "no sound after the key: " << FileSize(recording) - atKey << " bytes";
+    const QImage shot = clock->shot();
+    ASSERT_TRUE(RanOut(shot)) << "end.wav is no longer playing: " << Describe(shot);
+
+    QElapsedTimer watch;
+    watch.start();
+    ASSERT_TRUE(clock->signal(SIGTERM));
+    const auto status = clock->waitForExit(3000);
+    const qint64 took = watch.elapsed();
+    ASSERT_TRUE(status.has_value()) << "still running, or ended by the signal itself";
+    EXPECT_EQ(*status, 0);
+    std::printf("SIGTERM during end.wav: ended within %lld ms\n", static_cast<long long>(took));
+    // The rest of end.wav, some 0.8 s, was never played.
+    EXPECT_LT(FileSize(recording), atKey + kBytesPerSecond) << "end.wav played on to its end";
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.kiro-tmp-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(StartAndEnd, WindowDestroyedByAnotherClientEndsTheProgram)
 {
     struct Case {

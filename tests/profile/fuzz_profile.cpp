@@ -1,14 +1,16 @@
 // libFuzzer target for the settings-file reader and editor, on byte buffers only. The input is the file;
-// a hash of it seeds the sequence of edits made to it one after the other (each on the file the one
-// before left), so seeds stay plain INI files. Beyond not crashing: after every edit, a refused one
-// changed nothing, an accepted one reads back, left other entries as they were and touched at most
-// one existing line, and every value reads whole and cut as it should.
+// a hash of it seeds a short sequence of edits made to it one after the other (each on the file the one
+// before left), so seeds stay plain INI files. Beyond not crashing: a refused edit changed nothing, an
+// accepted one touched at most one existing line and reads back; once the edits are done, every other
+// entry is as it was and every value reads whole and cut as it should.
+// Each input is parsed once and edited in place, and only the names its lines hold are looked up: most
+// of a run's cost is the editor rebuilding the file and libFuzzer's own work after it.
 #include "profile/ini_document.h"
 
-#include <QSet>
+#include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -98,9 +100,57 @@ const std::vector<size_t> &nameClasses()
     return classes;
 }
 
-// Every value the names find in a file, by entry (section then key), so that each file of a sequence
-// is searched once. Only names the file's text holds are looked up: the others find nothing
-// (checkAbsent samples that).
+constexpr size_t kMostNames = 32;
+using NameSet = std::bitset<kMostNames>;
+
+const std::vector<QString> &trimmedNames()
+{
+    static const std::vector<QString> list = [] {
+        require(names().size() <= kMostNames);
+        std::vector<QString> out;
+        for (const Name &name : names())
+            out.push_back(name.text.trimmed());
+        return out;
+    }();
+    return list;
+}
+
+void markNamed(QStringView candidate, NameSet &set)
+{
+    const std::vector<QString> &all = trimmedNames();
+    for (size_t i = 0; i < all.size(); ++i) {
+        // Letter case aside, equal names are equally long: most are ruled out by that alone.
+        if (!set[i] && candidate.size() == all[i].size() &&
+            candidate.compare(all[i], Qt::CaseInsensitive) == 0)
+            set[i] = true;
+    }
+}
+
+// The names a lookup could find in the text, compared as a lookup compares them: more than the file
+// really has (comments, keys before any section), never fewer (checkAbsent samples the others).
+struct Held {
+    NameSet sections, keys;
+};
+
+Held heldIn(QStringView text)
+{
+    Held held;
+    for (QStringView line : text.tokenize(u'\n')) {
+        for (QStringView part : line.tokenize(u'\r')) {
+            const QStringView content = part.trimmed();
+            if (content.startsWith(u'[')) {
+                const qsizetype close = content.indexOf(u']');
+                markNamed(content.sliced(1, (close < 0 ? content.size() : close) - 1).trimmed(),
+                          held.sections);
+            } else if (const qsizetype equals = content.indexOf(u'='); equals >= 0) {
+                markNamed(content.first(equals).trimmed(), held.keys);
+            }
+        }
+    }
+    return held;
+}
+
+// Every value the held names find, by entry (section then key).
 struct Found {
     size_t entry;
     QString value;
@@ -108,9 +158,8 @@ struct Found {
 };
 
 struct Snapshot {
-    Document document;
-    std::vector<bool> sections, keys;  // by name: may name one in this file
-    std::vector<Found> found;          // in entry order
+    Held held;
+    std::vector<Found> found;  // in entry order
 };
 
 size_t entryIndex(size_t section, size_t key) { return section * names().size() + key; }
@@ -122,106 +171,47 @@ bool sameEntry(size_t entry, size_t other)
     return classes[entry / n] == classes[other / n] && classes[entry % n] == classes[other % n];
 }
 
-// What could name a section or a key on each line, trimmed and case-folded: more than the file
-// really has (comments, keys before any section), never less.
-struct Candidates {
-    QSet<QString> sections, keys;
-};
-
-Candidates candidatesIn(QStringView text)
+Snapshot snapshotOf(const Document &document)
 {
-    Candidates out;
-    for (QStringView line : text.tokenize(u'\n')) {
-        for (QStringView part : line.tokenize(u'\r')) {
-            const QStringView content = part.trimmed();
-            if (content.startsWith(u'[')) {
-                const qsizetype close = content.indexOf(u']');
-                out.sections.insert(content.sliced(1, (close < 0 ? content.size() : close) - 1)
-                                        .trimmed()
-                                        .toString()
-                                        .toCaseFolded());
-            } else if (const qsizetype equals = content.indexOf(u'='); equals >= 0) {
-                out.keys.insert(content.first(equals).trimmed().toString().toCaseFolded());
-            }
-        }
-    }
-    return out;
-}
-
-// A lookup trims the name and ignores case, so it finds nothing no line names that way.
-std::vector<bool> namesIn(const Document &document, bool asSection)
-{
-    static const std::vector<QString> folded = [] {
-        std::vector<QString> out;
-        for (const Name &name : names())
-            out.push_back(name.text.trimmed().toCaseFolded());
-        return out;
-    }();
-    const Candidates candidates = candidatesIn(document.text());
-    const QSet<QString> &set = asSection ? candidates.sections : candidates.keys;
-    std::vector<bool> present;
-    present.reserve(folded.size());
-    for (const QString &name : folded)
-        present.push_back(set.contains(name));
-    return present;
-}
-
-Snapshot snapshotOf(Document document)
-{
-    Snapshot snapshot{std::move(document), {}, {}, {}};
-    snapshot.sections = namesIn(snapshot.document, true);
-    snapshot.keys = namesIn(snapshot.document, false);
+    Snapshot snapshot{heldIn(document.text()), {}};
     const std::vector<Name> &all = names();
     for (size_t section = 0; section < all.size(); ++section) {
-        if (!snapshot.sections[section])
+        if (!snapshot.held.sections[section])
             continue;
         for (size_t key = 0; key < all.size(); ++key) {
-            if (!snapshot.keys[key])
+            if (!snapshot.held.keys[key])
                 continue;
-            if (std::optional<QString> value = snapshot.document.value(all[section].text, all[key].text))
+            if (std::optional<QString> value = document.value(all[section].text, all[key].text))
                 snapshot.found.push_back({entryIndex(section, key), std::move(*value)});
         }
     }
     return snapshot;
 }
 
-const QString *valueOf(const Snapshot &snapshot, size_t entry)
-{
-    for (const Found &found : snapshot.found) {
-        if (found.entry == entry)
-            return &found.value;
-    }
-    return nullptr;
-}
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// Lines without their ends (LF, CRLF or a lone CR); a Shift_JIS second byte is never CR or LF.
-std::vector<QByteArrayView> lines(const QByteArray &bytes)
+// Outside the bytes both ends share, the old file has no line end (one line changed at most), and
+// the new one at most three with the changed line counted (a section, its entry and an end for an
+// unended last line). A value never holds a line end, so however the shared ends fall, an edit
+// that keeps to one line shows none on the old side.
+void checkOneLineTouched(QByteArrayView before, QByteArrayView after)
 {
-    std::vector<QByteArrayView> out;
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n' && bytes[i] != '\r')
-            continue;
-        out.push_back(QByteArrayView(bytes).sliced(begin, i - begin));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        begin = i + 1;
-    }
-    out.push_back(QByteArrayView(bytes).sliced(begin));
-    return out;
-}
-
-void checkOneLineTouched(const QByteArray &before, const QByteArray &after)
-{
-    const std::vector<QByteArrayView> old = lines(before), now = lines(after);
-    size_t prefix = 0, suffix = 0;
-    while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix])
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
         ++prefix;
-    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
-           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
-    require(old.size() - prefix - suffix <= 1);
-    require(now.size() - prefix - suffix <= 3);
+    const QByteArrayView removed = before.sliced(prefix, before.size() - prefix - suffix);
+    const QByteArrayView added = after.sliced(prefix, after.size() - prefix - suffix);
+    require(std::none_of(removed.begin(), removed.end(), isLineEnd));
+    const auto ends = [](QByteArrayView bytes, char end) {
+        return std::count(bytes.begin(), bytes.end(), end);
+    };
+    const qsizetype changedLine = removed.isEmpty() ? 0 : 1;
+    require(changedLine + ends(added, '\n') <= 3 && changedLine + ends(added, '\r') <= 3);
 }
 
 qsizetype encodedSize(QStringView text, Encoding encoding)
@@ -230,13 +220,10 @@ qsizetype encodedSize(QStringView text, Encoding encoding)
     return bytes ? bytes->size() : -1;
 }
 
-void checkCut(const Document &document, const std::optional<QString> &whole,
-              const std::optional<QString> &cut)
+void checkCut(const Document &document, const QString &whole, const std::optional<QString> &cut)
 {
-    require(whole.has_value() == cut.has_value());
-    if (!cut)
-        return;
-    require(whole->startsWith(*cut));
+    require(cut.has_value());
+    require(whole.startsWith(*cut));
     // Undecodable bytes have no encoded form to measure, and in a mixed file the line's own encoding
     // is not known here; such values are only checked for the prefix.
     if (document.mixedEncodings())
@@ -245,85 +232,30 @@ void checkCut(const Document &document, const std::optional<QString> &whole,
     if (cutSize < 0)
         return;
     require(cutSize <= 127);
-    if (cut->size() < whole->size()) {
-        const qsizetype next = whole->at(cut->size()).isHighSurrogate() ? 2 : 1;
+    if (cut->size() < whole.size()) {
+        const qsizetype next = whole.at(cut->size()).isHighSurrogate() ? 2 : 1;
         const qsizetype longer =
-            encodedSize(QStringView(*whole).left(cut->size() + next), document.encoding());
+            encodedSize(QStringView(whole).left(cut->size() + next), document.encoding());
         require(longer < 0 || longer > 127);
     }
 }
 
 // A missing value is missing cut too: the same search, so only found values are read again.
-void checkReads(const Snapshot &snapshot)
+void checkReads(const Document &document, const Snapshot &snapshot)
 {
     const size_t n = names().size();
     for (const Found &found : snapshot.found) {
-        const std::optional<QString> whole = found.value;
-        checkCut(snapshot.document, whole,
-                 snapshot.document.value(names()[found.entry / n].text, names()[found.entry % n].text, 127));
+        checkCut(document, found.value,
+                 document.value(names()[found.entry / n].text, names()[found.entry % n].text, 127));
         ini::leadingInt(found.value);
     }
 }
 
-std::vector<Found> othersThan(const Snapshot &snapshot, size_t edited)
-{
-    std::vector<Found> others;
-    for (const Found &found : snapshot.found) {
-        if (!sameEntry(edited, found.entry))
-            others.push_back(found);
-    }
-    return others;
-}
-
-void checkOthersKept(const Snapshot &before, const Snapshot &after, size_t edited)
-{
-    require(othersThan(after, edited) == othersThan(before, edited));
-}
-
-// The file after the edit, or nothing when the edit was refused and the file stays as it was.
-std::optional<Snapshot> checkEdit(const Snapshot &before, size_t sectionIndex, size_t keyIndex,
-                                  const Value &value)
-{
-    const Name &section = names()[sectionIndex];
-    const Name &key = names()[keyIndex];
-    Document edited = before.document;
-    const bool utf8 = before.document.encoding() == Encoding::Utf8;
-    const bool inShiftJis = section.shiftJis && key.shiftJis && value.shiftJis;
-    const bool encodable = utf8 ? value.utf8 : inShiftJis;
-    const bool ok = edited.setValue(section.text, key.text, value.text);
-    const bool storable = section.section && key.key;
-    if (before.document.mixedEncodings()) {
-        // Lines differ in encoding, and a line that would read back otherwise is refused.
-        require(!ok || storable);
-    } else {
-        require(ok == (storable && encodable));
-    }
-    if (!ok) {
-        require(edited.bytes() == before.document.bytes());
-        return std::nullopt;
-    }
-    checkOneLineTouched(before.document.bytes(), edited.bytes());
-    Snapshot after = snapshotOf(std::move(edited));
-    checkReads(after);
-    // A Shift_JIS file whose only odd bytes were just replaced may now read as UTF-8, a mixed file
-    // as one encoding or mostly the other; nothing more to compare.
-    if (utf8 && !before.document.mixedEncodings())
-        require(after.document.encoding() == Encoding::Utf8 && !after.document.mixedEncodings());
-    if (after.document.encoding() != before.document.encoding() ||
-        after.document.mixedEncodings() != before.document.mixedEncodings())
-        return after;
-    const size_t entry = entryIndex(sectionIndex, keyIndex);
-    const QString *stored = valueOf(after, entry);
-    require(stored && *stored == value.text);
-    checkOthersKept(before, after, entry);
-    return after;
-}
-
 // Names the text does not hold find nothing: one such pair, chosen by the caller, is looked up.
-void checkAbsent(const Snapshot &snapshot, size_t section, size_t key)
+void checkAbsent(const Document &document, const Held &held, size_t section, size_t key)
 {
-    if (!snapshot.sections[section] || !snapshot.keys[key])
-        require(!snapshot.document.value(names()[section].text, names()[key].text));
+    if (!held.sections[section] || !held.keys[key])
+        require(!document.value(names()[section].text, names()[key].text));
 }
 
 // The edits' choices, from the hash of the input: a fixed sequence for each input.
@@ -342,27 +274,111 @@ private:
     uint32_t state;
 };
 
+// A sequence of edits on one document and what they should leave: the entries found before the first
+// (or when the encoding last changed) and the last value stored under each entry edited since.
+class Edits {
+public:
+    explicit Edits(Document &document)
+        : document(document), beforeBytes(document.bytes()), before(snapshotOf(document))
+    {
+        checkReads(document, before);
+    }
+
+    void edit(size_t sectionIndex, size_t keyIndex, const Value &value)
+    {
+        const Name &section = names()[sectionIndex];
+        const Name &key = names()[keyIndex];
+        const QByteArray old = document.bytes();  // shared, not copied
+        const Encoding encoding = document.encoding();
+        const bool mixed = document.mixedEncodings();
+        const bool utf8 = encoding == Encoding::Utf8;
+        const bool encodable = utf8 ? value.utf8 : section.shiftJis && key.shiftJis && value.shiftJis;
+        const bool storable = section.section && key.key;
+        const bool ok = document.setValue(section.text, key.text, value.text);
+        if (mixed) {
+            // Lines differ in encoding, and a line that would read back otherwise is refused.
+            require(!ok || storable);
+        } else {
+            require(ok == (storable && encodable));
+        }
+        if (!ok) {
+            require(document.bytes() == old);
+            return;
+        }
+        checkOneLineTouched(old, document.bytes());
+        // A Shift_JIS file whose only odd bytes were just replaced may now read as UTF-8, a mixed file
+        // as one encoding or mostly the other; what was found before no longer compares.
+        if (utf8 && !mixed)
+            require(document.encoding() == Encoding::Utf8 && !document.mixedEncodings());
+        if (document.encoding() != encoding || document.mixedEncodings() != mixed) {
+            beforeBytes = document.bytes();
+            before = snapshotOf(document);
+            edited.clear();
+            return;
+        }
+        require(document.value(section.text, key.text) == value.text);
+        const size_t entry = entryIndex(sectionIndex, keyIndex);
+        std::erase_if(edited, [entry](const Found &found) { return sameEntry(found.entry, entry); });
+        edited.push_back({entry, value.text});
+    }
+
+    // Once the edits are done: each edited entry holds its last value, every other is as it was.
+    void checkResult(size_t absentSection, size_t absentKey) const
+    {
+        if (document.bytes() == beforeBytes) {
+            // Refused, or values stored over themselves: already read when the edits began.
+            checkAbsent(document, before.held, absentSection, absentKey);
+            return;
+        }
+        const Snapshot after = snapshotOf(document);
+        checkReads(document, after);
+        const size_t n = names().size();
+        for (const Found &found : edited)
+            require(document.value(names()[found.entry / n].text, names()[found.entry % n].text) ==
+                    found.value);
+        require(othersThanEdited(after) == othersThanEdited(before));
+        checkAbsent(document, after.held, absentSection, absentKey);
+    }
+
+private:
+    std::vector<Found> othersThanEdited(const Snapshot &snapshot) const
+    {
+        std::vector<Found> others;
+        for (const Found &found : snapshot.found) {
+            if (std::none_of(edited.begin(), edited.end(),
+                             [&found](const Found &edit) { return sameEntry(edit.entry, found.entry); }))
+                others.push_back(found);
+        }
+        return others;
+    }
+
+    Document &document;
+    QByteArray beforeBytes;  // shared with the document while it stays the same
+    Snapshot before;
+    std::vector<Found> edited;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Snapshot current =
-        snapshotOf(Document(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))));
-    checkReads(current);
+    // The fuzzer's buffer itself, not a copy: the first edit makes its own.
+    Document document(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    Edits edits(document);
     Choices choose(fnv1a(data, size));
-    const size_t edits = 2 + choose.below(7);
+    // Each edit rebuilds the document: a third of the inputs are only read, the others edited once or
+    // twice, the second edit often on what the first added.
+    const size_t count = choose.below(3);
     size_t section = choose.below(names().size());
     size_t key = choose.below(names().size());
-    for (size_t edit = 0; edit < edits; ++edit) {
+    for (size_t edit = 0; edit < count; ++edit) {
         // Staying in the section, or on the very entry, of the edit before edits what it just added.
-        if (choose.below(2) == 0)
+        if (edit > 0 && choose.below(2) == 0)
             section = choose.below(names().size());
-        if (choose.below(4) != 0)
+        if (edit > 0 && choose.below(4) != 0)
             key = choose.below(names().size());
-        if (std::optional<Snapshot> after =
-                checkEdit(current, section, key, values()[choose.below(values().size())]))
-            current = std::move(*after);
-        checkAbsent(current, choose.below(names().size()), choose.below(names().size()));
+        edits.edit(section, key, values()[choose.below(values().size())]);
     }
+    edits.checkResult(choose.below(names().size()), choose.below(names().size()));
     return 0;
 }

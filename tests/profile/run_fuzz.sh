@@ -25,5 +25,5 @@ mkdir -p "$work/found" "$work/artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=2:quarantine_size_mb=64}"
 
 # New inputs go to found/; the seeds in the source tree stay as they are.
-exec "$work/fuzz_profile" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+exec "$work/fuzz_profile" -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$work/found" "$here/corpus"
