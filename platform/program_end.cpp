@@ -31,8 +31,9 @@ public:
 };
 
 // How long the main thread has to take the end over before the watcher ends the program itself:
-// a sound played to its end keeps the main thread away from its event loop.
-constexpr std::chrono::milliseconds kMainThreadGrace{40};
+// a sound played to its end keeps the main thread away from its event loop. An idle event loop
+// takes it over within a millisecond or so.
+constexpr std::chrono::milliseconds kMainThreadGrace{10};
 
 sigset_t endSignals()
 {
