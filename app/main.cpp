@@ -60,7 +60,6 @@ int main(int argc, char **argv)
     if (AnswerHelpOrVersion(argc, argv))
         return 0;
     platform::WatchEndSignals();
-    platform::StartFontSetUp();
     if (!platform::PrepareWindowSystem())
         return 1;
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(

@@ -4,10 +4,6 @@
 
 namespace platform {
 
-// Starts reading the user's font configuration on a thread of its own, so that it overlaps the
-// window system's start instead of delaying the first label. Call once, before QApplication.
-void StartFontSetUp();
-
 // By pixel size, so that desktop DPI settings do not change the face; greyscale antialiasing only, so
 // orange text on black has no colour fringes. The design's family names map to the IPA fonts.
 QFont DesignFont(const char *family, int pixelSize, int weight);
