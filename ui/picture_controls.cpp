@@ -9,10 +9,29 @@
 #include <QPointer>
 #include <QWindow>
 #include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Copies a rectangle of one RGB32 image into another, row by row.
+void CopyPixels(const QImage &from, const QRect &area, QImage &to, QPoint at)
+{
+    const qsizetype rowBytes = qsizetype(area.width()) * 4;
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(to.scanLine(at.y() + y) + qsizetype(at.x()) * 4,
+                    from.constScanLine(area.y() + y) + qsizetype(area.x()) * 4, size_t(rowBytes));
+}
+
+}  // namespace
 
 // Watches one top-level window for the moments the toolkit repaints it or the server exposes it,
 // and first has every control that was drawn straight onto the window repaint into the toolkit's
 // copy, which would otherwise still hold the pictures before.
+//
+// It also keeps its own copy of what the window shows, in device pixels: a change of the face is
+// drawn into it and the area the change covers is put from it in one request, so that the parts
+// between and around the changed slots (a colon, the background, a slot in front) are right.
 class StraightDrawing final : public QObject {
 public:
     explicit StraightDrawing(QWidget *window) : QObject(window), topLevel(window)
@@ -29,6 +48,157 @@ public:
         return drawing ? *drawing : *new StraightDrawing(topLevel);
     }
 
+    // A picture mattering only once it is part of a change: inside one, it waits for its end.
+    void pictureChanged(PictureControl *control)
+    {
+        note(control);
+        if (openChanges == 0)
+            showChanges();
+    }
+
+    // Outside a change the toolkit repaints what a control leaves or covers, as it always does.
+    void shownOrHidden(PictureControl *control)
+    {
+        copyIsCurrent = false;
+        if (openChanges == 0)
+            return;
+        note(control);
+        layoutChanged = true;
+    }
+
+    void beginChange() { ++openChanges; }
+    void endChange()
+    {
+        if (--openChanges == 0)
+            showChanges();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        const bool repaint = watched == topLevel && e->type() == QEvent::UpdateRequest;
+        const bool expose =
+            watched == watchedWindow && (e->type() == QEvent::Expose || e->type() == QEvent::Paint);
+        if (repaint || expose) {
+            copyIsCurrent = false;  // the toolkit is about to draw what our copy does not know
+            repaintRemembered();
+        }
+        return false;
+    }
+
+private:
+    static QHash<const QWidget *, StraightDrawing *> &everyOne()
+    {
+        static QHash<const QWidget *, StraightDrawing *> drawings;
+        return drawings;
+    }
+
+    void note(PictureControl *control)
+    {
+        if (!changed.contains(control))
+            changed.append(control);
+    }
+
+    void showChanges()
+    {
+        const QList<QPointer<PictureControl>> controls = std::exchange(changed, {});
+        const bool relayout = std::exchange(layoutChanged, false);
+        if (controls.isEmpty())
+            return;
+        if (putOnWindow(controls, relayout))
+            return;
+        for (const QPointer<PictureControl> &control : controls)
+            if (control && control->isVisible())
+                control->update();
+    }
+
+    bool putOnWindow(const QList<QPointer<PictureControl>> &controls, bool relayout)
+    {
+        QWindow *native = topLevel->windowHandle();
+        if (!topLevel->isVisible() || !native || !native->isExposed())
+            return false;
+        const qreal scale = native->devicePixelRatio();
+        if (scale != std::round(scale))
+            return false;
+        const int k = int(scale);
+        if (relayout || !copyIsCurrent || copy.size() != topLevel->size() * k)
+            makeCopy(k);
+        QRect area;  // in logical pixels of the window
+        for (const QPointer<PictureControl> &control : controls) {
+            if (!control)
+                continue;
+            if (control->isVisible()) {
+                const QRegion &parts = visibleParts(control);
+                if (!relayout)
+                    drawIntoCopy(control, parts, k);
+                area |= parts.boundingRect();
+            } else if (relayout) {
+                area |= QRect(control->mapTo(topLevel, QPoint(0, 0)), control->size());
+            }
+        }
+        area &= topLevel->rect();
+        if (area.isEmpty())
+            return true;
+        const QRect inDevice(area.topLeft() * k, area.size() * k);
+        if (piece.size() != inDevice.size())
+            piece = QImage(inDevice.size(), QImage::Format_RGB32);
+        CopyPixels(copy, inDevice, piece, QPoint(0, 0));
+        if (!platform::windowSystem().putImage(topLevel, inDevice.topLeft(), piece))
+            return false;
+        for (const QPointer<PictureControl> &control : controls)
+            if (control && control->isVisible()) {
+                control->drawnStraight = true;
+                remember(control);
+            }
+        return true;
+    }
+
+    // What of a control no control in front covers, in the window's logical pixels; the same
+    // until the toolkit next repaints or a picture control shows or hides.
+    const QRegion &visibleParts(PictureControl *control)
+    {
+        auto found = partsShown.find(control);
+        if (found == partsShown.end())
+            found = partsShown.insert(
+                control, control->visibleRegion().translated(control->mapTo(topLevel, QPoint(0, 0))));
+        return *found;
+    }
+
+    void drawIntoCopy(PictureControl *control, const QRegion &parts, int k)
+    {
+        const QImage &pixels = control->devicePixels(k);
+        const QPoint origin = control->mapTo(topLevel, QPoint(0, 0));
+        for (const QRect &part : parts)
+            CopyPixels(pixels, QRect((part.topLeft() - origin) * k, part.size() * k), copy,
+                       part.topLeft() * k);
+    }
+
+    // The window as the toolkit would paint it now: its background, then each control shown, back
+    // to front. Picture controls are copied from their pictures; the labels paint themselves.
+    void makeCopy(int k)
+    {
+        partsShown.clear();
+        copy = QImage(topLevel->size() * k, QImage::Format_RGB32);
+        copy.setDevicePixelRatio(k);
+        {
+            QPainter painter(&copy);
+            topLevel->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground);
+            for (QObject *child : topLevel->children()) {
+                auto *widget = qobject_cast<QWidget *>(child);
+                if (!widget || widget->isHidden() || widget->isWindow())
+                    continue;
+                if (auto *picture = qobject_cast<PictureControl *>(widget)) {
+                    painter.end();
+                    drawIntoCopy(picture, visibleParts(picture), k);
+                    painter.begin(&copy);
+                } else {
+                    widget->render(&painter, widget->pos(), QRegion(), QWidget::DrawChildren);
+                }
+            }
+        }
+        copyIsCurrent = true;
+    }
+
     void remember(PictureControl *control)
     {
         // The native window is made again after some changes of window flags.
@@ -42,26 +212,9 @@ public:
             remembered.append(control);
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        const bool repaint = watched == topLevel && e->type() == QEvent::UpdateRequest;
-        const bool expose =
-            watched == watchedWindow && (e->type() == QEvent::Expose || e->type() == QEvent::Paint);
-        if (repaint || expose)
-            repaintRemembered();
-        return false;
-    }
-
-private:
-    static QHash<const QWidget *, StraightDrawing *> &everyOne()
-    {
-        static QHash<const QWidget *, StraightDrawing *> drawings;
-        return drawings;
-    }
-
     void repaintRemembered()
     {
+        partsShown.clear();
         for (const QPointer<PictureControl> &control : std::as_const(remembered))
             if (control && control->drawnStraight)
                 control->update();
@@ -71,36 +224,27 @@ private:
     QWidget *topLevel;
     QPointer<QWindow> watchedWindow;
     QList<QPointer<PictureControl>> remembered;
+    int openChanges = 0;
+    QList<QPointer<PictureControl>> changed;  // in this change, in the order they changed
+    bool layoutChanged = false;               // a picture control showed or hid in this change
+    QImage copy;                              // what the window shows, in device pixels
+    bool copyIsCurrent = false;
+    QHash<const PictureControl *, QRegion> partsShown;
+    QImage piece;  // the area of one change, kept for the next one of the same size
 };
 
-void PictureControl::showPicture()
-{
-    if (!putOnWindow())
-        update();
-}
+OnePicture::OnePicture(QWidget *window) : topLevel(window) { StraightDrawing::of(topLevel).beginChange(); }
 
-bool PictureControl::putOnWindow()
+OnePicture::~OnePicture() { StraightDrawing::of(topLevel).endChange(); }
+
+void PictureControl::showPicture() { StraightDrawing::of(window()).pictureChanged(this); }
+
+void PictureControl::setVisible(bool visible)
 {
-    QWidget *top = window();
-    const QWindow *native = top->windowHandle();
-    if (!isVisible() || !native || !native->isExposed())
-        return false;
-    const qreal scale = native->devicePixelRatio();
-    if (scale != std::round(scale))
-        return false;
-    const int k = int(scale);
-    const QImage &pixels = devicePixels(scale);
-    const QPoint origin = mapTo(top, QPoint(0, 0));
-    // Only what no control in front covers: the pixels go onto the window, past the stacking.
-    for (const QRect &part : visibleRegion()) {
-        const QRect inDevice(part.topLeft() * k, part.size() * k);
-        const QImage piece = inDevice == pixels.rect() ? pixels : pixels.copy(inDevice);
-        if (!platform::windowSystem().putImage(top, (origin + part.topLeft()) * k, piece))
-            return false;
-    }
-    drawnStraight = true;
-    StraightDrawing::of(top).remember(this);
-    return true;
+    const bool wasHidden = isHidden();
+    Control::setVisible(visible);
+    if (isHidden() != wasHidden)
+        StraightDrawing::of(window()).shownOrHidden(this);
 }
 
 // The picture as paintEvent makes it at that scale: each pixel repeated as a k x k block.
