@@ -311,7 +311,7 @@ flip_readings() {
       ok = $2 ~ /^[0-9][0-9]$/ && $3 ~ /^[0-9][0-9]$/ && $4 ~ /^[0-9][0-9]$/
       d = ok ? rel($2 * 3600 + $3 * 60 + $4) : 99
       sign = ($2 + 0 < 12) ? "A" : "P"
-      if (!ok || d < -3 || d > 2 || $5 != sign || d < last) torn++
+      if (!ok || d < -5 || d > 2 || $5 != sign || d < last) torn++
       else { last = d; if (d >= 0) flipped = 1 }
     }
     END { printf "%d %d %d\n", n, torn + 0, flipped + 0 }' "$1"

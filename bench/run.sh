@@ -166,7 +166,7 @@ if [ -n "$(get flip.ours.n)" ]; then
 fi
 if [ -n "$(get alarm.preset)" ]; then
   if num "$(get alarm.late)"; then
-    cell="$(get alarm.late_click) ms from click + length; $(get alarm.late_tick) ms from the program's end tick (origin $(get alarm.origin_after_click) ms after the click, hundredths fit $(get alarm.origin_fit)); $(get alarm.late) ms +- $(get alarm.tick_pm_ms) from the bracketed tick ($(get alarm.how)); bytes visible in the file at $(get alarm.seen) ms; face showed the end at $(get alarm.face_late) ms"
+    cell="$(get alarm.late_click) ms from click + length; $(get alarm.late_tick) ms from the program's end tick (origin $(get alarm.origin_after_click) ms after the click, $(get alarm.origin_fit)); $(get alarm.late) ms +- $(get alarm.tick_pm_ms) from the bracketed tick ($(get alarm.how)); bytes visible in the file at $(get alarm.seen) ms; face showed the end at $(get alarm.face_late) ms"
   else
     cell="no end.wav bytes seen (preset face $(get alarm.preset))"
   fi

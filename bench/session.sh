@@ -252,22 +252,33 @@ alarm() {
     result alarm.late_click "$(awk -v t="$t_end" -v a="$b0" -v b="$b1" 'BEGIN {printf "%.2f", (t - (a + b) / 2 - 5000e6) / 1e6}')"
     local origin
     origin=$(awk -v lo="$b0" -v hi="$t_open" '
+      function hundredths(t,  q, r) { q = int((t % 1000) / 10); r = t % 10; if (r > 5 || (r == 5 && q % 2)) q++; return q > 99 ? 99 : q }
       $1 == "D" && $2 > lo + 100e6 && $2 < lo + 4900e6 && $4 < 156 && $4 + $6 > 138 && $5 < 65 && $5 + $7 > 36 {t[n++] = $2 / 1e6}
       END {
         if (n == 0) exit
+        # The countdown reading is end - tick, shown to the nearest hundredth (ties to even); the
+        # face changes where that rounding does, and the wake comes 1 ms later: their phases after
+        # the end tick, mod 10 ms.
+        for (r = 1000; r > 0; r--) if (hundredths(r - 1) != hundredths(r)) phase[(1 - (r - 1) + 10000) % 10] = 1
+        # The end tick (5 s after a whole millisecond inside the bracket) that makes the damage the
+        # least late after those phases.
         best = -1
-        for (c = int(lo / 1e6) - 1; c <= int(hi / 1e6) + 1; c++) {
-          score = 0
-          for (i = 0; i < n; i++) {o = t[i] - c - 1; o -= 10 * int(o / 10); if (o < 0) o += 10; if (o < 1.5) score++}
-          if (score > best) {best = score; pick = c}
+        for (c = int(lo / 1e6); c <= int(hi / 1e6) + 1; c++) {
+          late = 0
+          for (i = 0; i < n; i++) {
+            d = t[i] - (c + 5000); d -= 10 * int(d / 10); if (d < 0) d += 10
+            m = 10; for (p in phase) { x = d - p; if (x < 0) x += 10; if (x < m) m = x }
+            late += m
+          }
+          if (best < 0 || late < best) { best = late; pick = c }
         }
-        printf "%d %d %d\n", pick, best, n
+        printf "%d %.2f %d\n", pick, best / n, n
       }' "$RAW/alarm.damage")
     if [ -n "$origin" ]; then
       local o_ms o_fit o_n
       read -r o_ms o_fit o_n <<<"$origin"
       result alarm.late_tick "$(awk -v t="$t_end" -v o="$o_ms" 'BEGIN {printf "%.2f", t / 1e6 - (o + 5000)}')"
-      result alarm.origin_fit "$o_fit of $o_n"
+      result alarm.origin_fit "face changes $o_fit ms late on average over $o_n"
       result alarm.origin_after_click "$(awk -v o="$o_ms" -v a="$b0" -v b="$b1" 'BEGIN {printf "%.2f", o - (a + b) / 2e6}')"
     fi
   fi
