@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QVarLengthArray>
 #include <QWindow>
 #include <cmath>
 #include <cstring>
@@ -14,13 +15,16 @@
 
 namespace {
 
-// Copies a rectangle of one RGB32 image into another, row by row.
+// Copies a rectangle of one RGB32 image into another, row by row. The rows are found from the
+// first one: a scanLine() a row would check the image for sharing on every row.
 void CopyPixels(const QImage &from, const QRect &area, QImage &to, QPoint at)
 {
-    const qsizetype rowBytes = qsizetype(area.width()) * 4;
-    for (int y = 0; y < area.height(); ++y)
-        std::memcpy(to.scanLine(at.y() + y) + qsizetype(at.x()) * 4,
-                    from.constScanLine(area.y() + y) + qsizetype(area.x()) * 4, size_t(rowBytes));
+    const size_t rowBytes = size_t(area.width()) * 4;
+    const uchar *source =
+        from.constBits() + qsizetype(area.y()) * from.bytesPerLine() + qsizetype(area.x()) * 4;
+    uchar *target = to.bits() + qsizetype(at.y()) * to.bytesPerLine() + qsizetype(at.x()) * 4;
+    for (int y = 0; y < area.height(); ++y, source += from.bytesPerLine(), target += to.bytesPerLine())
+        std::memcpy(target, source, rowBytes);
 }
 
 }  // namespace
@@ -101,18 +105,21 @@ private:
 
     void showChanges()
     {
-        const QList<QPointer<PictureControl>> controls = std::exchange(changed, {});
+        const Changed controls = std::exchange(changed, {});
         const bool relayout = std::exchange(layoutChanged, false);
         if (controls.isEmpty())
             return;
         if (putOnWindow(controls, relayout))
             return;
-        for (const QPointer<PictureControl> &control : controls)
-            if (control && control->isVisible())
+        for (PictureControl *control : controls)
+            if (control->isVisible())
                 control->update();
     }
 
-    bool putOnWindow(const QList<QPointer<PictureControl>> &controls, bool relayout)
+    // The controls of one change; they live as long as the window, which outlives the change.
+    using Changed = QVarLengthArray<PictureControl *, 8>;
+
+    bool putOnWindow(const Changed &controls, bool relayout)
     {
         QWindow *native = topLevel->windowHandle();
         if (!topLevel->isVisible() || !native || !native->isExposed())
@@ -124,33 +131,54 @@ private:
         if (relayout || !copyIsCurrent || copy.size() != topLevel->size() * k)
             makeCopy(k);
         QRect area;  // in logical pixels of the window
-        for (const QPointer<PictureControl> &control : controls) {
-            if (!control)
-                continue;
-            if (control->isVisible()) {
-                const QRegion &parts = visibleParts(control);
-                if (!relayout)
-                    drawIntoCopy(control, parts, k);
-                area |= parts.boundingRect();
-            } else if (relayout) {
+        for (PictureControl *control : controls) {
+            if (control->isVisible())
+                area |= visibleParts(control).boundingRect();
+            else if (relayout)
                 area |= QRect(control->mapTo(topLevel, QPoint(0, 0)), control->size());
-            }
         }
         area &= topLevel->rect();
         if (area.isEmpty())
             return true;
         const QRect inDevice(area.topLeft() * k, area.size() * k);
-        if (piece.size() != inDevice.size())
-            piece = QImage(inDevice.size(), QImage::Format_RGB32);
-        CopyPixels(copy, inDevice, piece, QPoint(0, 0));
-        if (!platform::windowSystem().putImage(topLevel, inDevice.topLeft(), piece))
-            return false;
-        for (const QPointer<PictureControl> &control : controls)
-            if (control && control->isVisible()) {
+        if (PictureControl *whole = relayout ? nullptr : wholeSlot(controls, area)) {
+            // Most changes of a run: one slot, whole. Its pixels go as they are; the copy takes
+            // them only when a later change needs it.
+            if (!platform::windowSystem().putImage(topLevel, inDevice.topLeft(), whole->devicePixels(k)))
+                return false;
+            if (!staleInCopy.contains(whole))
+                staleInCopy.append(whole);
+        } else {
+            if (!relayout) {
+                for (PictureControl *control : std::as_const(staleInCopy))
+                    drawIntoCopy(control, visibleParts(control), k);
+                for (PictureControl *control : controls)
+                    if (control->isVisible())
+                        drawIntoCopy(control, visibleParts(control), k);
+            }
+            staleInCopy.clear();
+            if (piece.size() != inDevice.size())
+                piece = QImage(inDevice.size(), QImage::Format_RGB32);
+            CopyPixels(copy, inDevice, piece, QPoint(0, 0));
+            if (!platform::windowSystem().putImage(topLevel, inDevice.topLeft(), piece))
+                return false;
+        }
+        for (PictureControl *control : controls)
+            if (control->isVisible()) {
                 control->drawnStraight = true;
                 remember(control);
             }
         return true;
+    }
+
+    // The one control of a change when the change is all of it and nothing covers any of it.
+    PictureControl *wholeSlot(const Changed &controls, QRect area)
+    {
+        PictureControl *only = controls.size() == 1 ? controls[0] : nullptr;
+        if (only && only->isVisible() && visibleParts(only).rectCount() == 1 &&
+            area == QRect(only->mapTo(topLevel, QPoint(0, 0)), only->size()))
+            return only;
+        return nullptr;
     }
 
     // What of a control no control in front covers, in the window's logical pixels; the same
@@ -178,6 +206,7 @@ private:
     void makeCopy(int k)
     {
         partsShown.clear();
+        staleInCopy.clear();
         copy = QImage(topLevel->size() * k, QImage::Format_RGB32);
         copy.setDevicePixelRatio(k);
         {
@@ -225,9 +254,10 @@ private:
     QPointer<QWindow> watchedWindow;
     QList<QPointer<PictureControl>> remembered;
     int openChanges = 0;
-    QList<QPointer<PictureControl>> changed;  // in this change, in the order they changed
-    bool layoutChanged = false;               // a picture control showed or hid in this change
-    QImage copy;                              // what the window shows, in device pixels
+    Changed changed;             // in this change, in the order they changed
+    Changed staleInCopy;         // put on the window, not yet drawn into the copy
+    bool layoutChanged = false;  // a picture control showed or hid in this change
+    QImage copy;                 // what the window shows, in device pixels
     bool copyIsCurrent = false;
     QHash<const PictureControl *, QRegion> partsShown;
     QImage piece;  // the area of one change, kept for the next one of the same size

@@ -70,6 +70,13 @@ TEST_F(StraightDrawingTest, OneChangeIsOnePutOfTheAreaItsChangedSlotsCover)
     expectOnePut(f, {138, 36, 18, 29});
     f.drawRunFace(5, 1, 0);  // .35 -> 01.00: the seconds ones, partly under the tens, and the hundredths
     expectOnePut(f, {92, 30, 156 - 92, 35});
+
+    // A slot sent alone and whole, then lying inside a later change without changing itself,
+    // shows its own last picture there, not an older one.
+    f.drawRunFace(5, 1, 40);
+    expectOnePut(f, {120, 36, 18, 29});
+    f.drawRunFace(5, 2, 41);
+    expectOnePut(f, {92, 30, 156 - 92, 35});
 }
 
 struct Flip {
