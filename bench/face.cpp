@@ -8,6 +8,7 @@
 //                              "boot_ns AB CD EF S" for each face that differs from the last; S is
 //                              the half-of-day sign: A (AM shown), P (PM shown), - (neither), ? (both
 //                              or unclear). A torn grab shows as a reading out of its order.
+//   watch WINDOW SECONDS --all  the same from grabs one after another, not waiting for damage
 #include "assets/pictures.h"
 
 #include <QImage>
@@ -158,6 +159,39 @@ QImage grab(xcb_connection_t *c, xcb_window_t w)
     return image;
 }
 
+// Grabs the window again and again, as fast as the server answers, and reads every picture that
+// differs from the one before: a face between two requests of one change shows for as long as
+// the requests are apart, which a grab after the damage event may not catch.
+int watchAll(xcb_connection_t *c, xcb_window_t window, double seconds)
+{
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    const int64_t end = bootNs() + int64_t(seconds * 1e9);
+    QImage previous;
+    std::string last;
+    long grabs = 0;
+    while (bootNs() < end) {
+        const int64_t at = bootNs();
+        const QImage shot = grab(c, window);
+        if (shot.isNull())
+            break;
+        ++grabs;
+        if (shot == previous)
+            continue;
+        previous = shot;
+        char text[9];
+        double worst = 0;
+        readSlots(shot, text, &worst);
+        const std::string seen = std::string(text) + ' ' + readSign(shot);
+        if (last != seen) {
+            last = seen;
+            std::printf("%lld %s\n", (long long)at, seen.c_str());
+        }
+    }
+    std::fprintf(stderr, "kiro-bench-face: %ld grabs\n", grabs);
+    std::fflush(stdout);
+    return 0;
+}
+
 #ifdef KIRO_BENCH_DAMAGE
 // Every drawing request that touches the face (the six slots and the signs) is one damage event;
 // the face is read right after the events that came together, so a reading is missed only if it
@@ -231,7 +265,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kiro-bench-face: cannot reach the X display\n");
             return 1;
         }
-        const int status = watch(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
+        const auto window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
+        const bool all = argc >= 5 && !std::strcmp(argv[4], "--all");
+        const int status = all ? watchAll(c, window, std::atof(argv[3])) : watch(c, window, std::atof(argv[3]));
         xcb_disconnect(c);
         return status;
     }

@@ -154,8 +154,8 @@ face_run up 0
 face_run down 4  # 00:40
 
 # --- torn grabs across the clock's flips ---------------------------------------------------------
-# A zone of our own puts the local time just before a flip (the clock itself is never set); every
-# drawing on the face is followed by a grab, and a grab that shows no time around the flip, the
+# A zone of our own puts the local time just before a flip (the clock itself is never set); the
+# window is grabbed one grab after another, and a grab that shows no time around the flip, the
 # wrong half-of-day sign or a reading out of order is torn: half of one change.
 flip_probe() {
   local at=$1 name=$2 utc zone secs
@@ -163,7 +163,7 @@ flip_probe() {
   zone=$(zone_reaching "$at" "$utc")
   launch_ours "$(new_appdir "$BIN" "$SOUNDS")" TZ="$zone" || return 1
   secs=$(awk -v u="$utc" -v now="$EPOCHREALTIME" 'BEGIN {d = u + 1.5 - now; print (d > 0.5 ? d : 0.5)}')
-  "$BENCH_FACE" watch "$WIN" "$secs" > "$RAW/flips.$name"
+  "$BENCH_FACE" watch "$WIN" "$secs" --all > "$RAW/flips.$name" 2> "$RAW/flips.$name.grabs"
   stop_pid "$PID"
   flip_readings "$RAW/flips.$name" "$at"
 }
