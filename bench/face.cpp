@@ -220,10 +220,8 @@ int watch(xcb_connection_t *c, xcb_window_t window, double seconds)
         while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
             if (e->response_type == notify) {
                 const auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(e);
-                touched =
-                    touched ||
-                    (d->area.x < face.x + face.w && d->area.x + d->area.width > face.x &&
-                     d->area.y < face.y + face.h && d->area.y + d->area.height > face.y);
+                touched = touched || (d->area.x < face.x + face.w && d->area.x + d->area.width > face.x &&
+                                      d->area.y < face.y + face.h && d->area.y + d->area.height > face.y);
             }
             free(e);
         }
@@ -267,7 +265,8 @@ int main(int argc, char **argv)
         }
         const auto window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
         const bool all = argc >= 5 && !std::strcmp(argv[4], "--all");
-        const int status = all ? watchAll(c, window, std::atof(argv[3])) : watch(c, window, std::atof(argv[3]));
+        const int status =
+            all ? watchAll(c, window, std::atof(argv[3])) : watch(c, window, std::atof(argv[3]));
         xcb_disconnect(c);
         return status;
     }
