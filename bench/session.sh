@@ -251,7 +251,7 @@ alarm() {
   if [ "$t_end" != - ]; then
     result alarm.late_click "$(awk -v t="$t_end" -v a="$b0" -v b="$b1" 'BEGIN {printf "%.2f", (t - (a + b) / 2 - 5000e6) / 1e6}')"
     local origin
-    origin=$(awk -v lo="$b0" -v hi="$t_open" '
+    origin=$(awk -v lo="$b0" -v hi="$t_open" -v heard="$t_end" '
       function hundredths(t,  q, r) { q = int((t % 1000) / 10); r = t % 10; if (r > 5 || (r == 5 && q % 2)) q++; return q > 99 ? 99 : q }
       $1 == "D" && $2 > lo + 100e6 && $2 < lo + 4900e6 && $4 < 156 && $4 + $6 > 138 && $5 < 65 && $5 + $7 > 36 {t[n++] = $2 / 1e6}
       END {
@@ -260,10 +260,11 @@ alarm() {
         # face changes where that rounding does, and the wake comes 1 ms later: their phases after
         # the end tick, mod 10 ms.
         for (r = 1000; r > 0; r--) if (hundredths(r - 1) != hundredths(r)) phase[(1 - (r - 1) + 10000) % 10] = 1
-        # The end tick (5 s after a whole millisecond inside the bracket) that makes the damage the
-        # least late after those phases.
+        # The end tick (5 s after a whole millisecond inside the bracket, and no later than the sound
+        # allows) that makes the damage the least late after those phases.
         best = -1
         for (c = int(lo / 1e6); c <= int(hi / 1e6) + 1; c++) {
+          if (c + 5000 + 1 > heard / 1e6) continue  # the run-out wakes 1 ms past the end tick at the earliest
           late = 0
           for (i = 0; i < n; i++) {
             d = t[i] - (c + 5000); d -= 10 * int(d / 10); if (d < 0) d += 10
