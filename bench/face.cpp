@@ -4,8 +4,11 @@
 //   decode PNG
 // Prints "AB CD EF worst boot_before_ns boot_after_ns"; '?' for a slot that matches no glyph well,
 // and then exits with status 3.
-//   watch WINDOW SECONDS       reads the window again on every change of the hundredths slot and
-//                              prints "boot_ns AB CD EF" for each face that differs from the last
+//   watch WINDOW SECONDS       reads the window again after every drawing on its face and prints
+//                              "boot_ns AB CD EF S" for each face that differs from the last; S is
+//                              the half-of-day sign: A (AM shown), P (PM shown), - (neither), ? (both
+//                              or unclear). A torn grab shows as a reading out of its order.
+//   watch WINDOW SECONDS --all  the same from grabs one after another, not waiting for damage
 #include "assets/pictures.h"
 
 #include <QImage>
@@ -102,6 +105,17 @@ bool readSlots(const QImage &shot, char (&text)[9], double *worst)
     return all;
 }
 
+// Which half-of-day sign shows: each sign's box against its own picture.
+char readSign(const QImage &shot)
+{
+    const auto shows = [&](const QImage &picture, int y) {
+        const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+        return distance(shot, Slot{162, y, pixels.width(), pixels.height()}, pixels) <= kMatchLimit;
+    };
+    const bool am = shows(assets::AmPicture(), 24), pm = shows(assets::PmPicture(), 48);
+    return am && pm ? '?' : am ? 'A' : pm ? 'P' : '-';
+}
+
 // Returns 0 when every slot matched.
 int report(const QImage &raw, int64_t before, int64_t after)
 {
@@ -145,10 +159,44 @@ QImage grab(xcb_connection_t *c, xcb_window_t w)
     return image;
 }
 
+// Grabs the window again and again, as fast as the server answers, and reads every picture that
+// differs from the one before: a face between two requests of one change shows for as long as
+// the requests are apart, which a grab after the damage event may not catch.
+int watchAll(xcb_connection_t *c, xcb_window_t window, double seconds)
+{
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    const int64_t end = bootNs() + int64_t(seconds * 1e9);
+    QImage previous;
+    std::string last;
+    long grabs = 0;
+    while (bootNs() < end) {
+        const int64_t at = bootNs();
+        const QImage shot = grab(c, window);
+        if (shot.isNull())
+            break;
+        ++grabs;
+        if (shot == previous)
+            continue;
+        previous = shot;
+        char text[9];
+        double worst = 0;
+        readSlots(shot, text, &worst);
+        const std::string seen = std::string(text) + ' ' + readSign(shot);
+        if (last != seen) {
+            last = seen;
+            std::printf("%lld %s\n", (long long)at, seen.c_str());
+        }
+    }
+    std::fprintf(stderr, "kiro-bench-face: %ld grabs\n", grabs);
+    std::fflush(stdout);
+    return 0;
+}
+
 #ifdef KIRO_BENCH_DAMAGE
-// Every drawing request that touches the hundredths slot is one damage event; the face is read
-// right after the events that came together, so a reading is missed only if it stays up for less
-// than one grab (about a millisecond; the shortest stays 5 ms).
+// Every drawing request that touches the face (the six slots and the signs) is one damage event;
+// the face is read right after the events that came together, so a reading is missed only if it
+// stays up for less than one grab (about a millisecond; the shortest stays 5 ms). Grabbing on any
+// drawing, not only the hundredths', also catches a face between two requests of one change.
 int watch(xcb_connection_t *c, xcb_window_t window, double seconds)
 {
     const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_damage_id);
@@ -161,7 +209,7 @@ int watch(xcb_connection_t *c, xcb_window_t window, double seconds)
     xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     xcb_flush(c);
     const uint8_t notify = ext->first_event + XCB_DAMAGE_NOTIFY;
-    const Slot &hundredths = kSlots[5];
+    const Slot face{24, 24, 162 + 34 - 24, 65 - 24};
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     const int64_t end = bootNs() + int64_t(seconds * 1e9);
     std::string last;
@@ -172,10 +220,8 @@ int watch(xcb_connection_t *c, xcb_window_t window, double seconds)
         while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
             if (e->response_type == notify) {
                 const auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(e);
-                touched =
-                    touched ||
-                    (d->area.x < hundredths.x + hundredths.w && d->area.x + d->area.width > hundredths.x &&
-                     d->area.y < hundredths.y + hundredths.h && d->area.y + d->area.height > hundredths.y);
+                touched = touched || (d->area.x < face.x + face.w && d->area.x + d->area.width > face.x &&
+                                      d->area.y < face.y + face.h && d->area.y + d->area.height > face.y);
             }
             free(e);
         }
@@ -190,9 +236,10 @@ int watch(xcb_connection_t *c, xcb_window_t window, double seconds)
         char text[9];
         double worst = 0;
         readSlots(shot, text, &worst);
-        if (last != text) {
-            last = text;
-            std::printf("%lld %s\n", (long long)at, text);
+        const std::string seen = std::string(text) + ' ' + readSign(shot);
+        if (last != seen) {
+            last = seen;
+            std::printf("%lld %s\n", (long long)at, seen.c_str());
         }
     }
     std::fflush(stdout);
@@ -216,7 +263,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "kiro-bench-face: cannot reach the X display\n");
             return 1;
         }
-        const int status = watch(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
+        const auto window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
+        const bool all = argc >= 5 && !std::strcmp(argv[4], "--all");
+        const int status =
+            all ? watchAll(c, window, std::atof(argv[3])) : watch(c, window, std::atof(argv[3]));
         xcb_disconnect(c);
         return status;
     }

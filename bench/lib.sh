@@ -267,12 +267,13 @@ rss_by_mapping() {
        END {for (n in rss) if (rss[n] > 0) printf "%d %s\n", rss[n], n}' "/proc/$1/smaps" 2>/dev/null | sort -rn
 }
 
-# Faces read on every change of the hundredths: "boot_ns MM SS hh" lines from kiro-bench-face watch.
-# Prints "changes_per_second readings skipped zeros": skipped counts the hundredths that never
-# showed between two readings (in the run's own direction), zeros the ".00" readings seen.
+# Faces read on every change of the face: "boot_ns MM SS hh S" lines from kiro-bench-face watch.
+# Prints "changes_per_second readings skipped zeros odd": skipped counts the hundredths that never
+# showed between two readings (in the run's own direction), zeros the ".00" readings seen, odd the
+# readings out of order: a torn grab, half of one change (.09 -> .19 -> .10), is one of those.
 face_changes() {
   awk -v dir="$2" '
-    NF == 4 && $2 ~ /^[0-9][0-9]$/ && $3 ~ /^[0-9][0-9]$/ && $4 ~ /^[0-9][0-9]$/ {
+    NF >= 4 && $2 ~ /^[0-9][0-9]$/ && $3 ~ /^[0-9][0-9]$/ && $4 ~ /^[0-9][0-9]$/ {
       v = ($2 * 60 + $3) * 100 + $4
       if (n > 0) {
         step = dir * (v - last)
@@ -286,4 +287,32 @@ face_changes() {
       if (n < 2) { print "nan 0 0 0 0"; exit }
       printf "%.1f %d %d %d %d\n", (n - 1) / ((lastt - first) / 1e9), n, skipped, zeros + 0, odd + 0
     }' "$1"
+}
+
+# A POSIX zone whose local time reaches SECOND_OF_DAY at the UTC second UTC_SECOND, so that a probe
+# sees a chosen flip of the clock without setting any clock.
+zone_reaching() {
+  local east=$(( (($1 - $2) % 86400 + 86400) % 86400 ))
+  (( east > 43200 )) && east=$(( east - 86400 ))
+  local west=$(( -east )) sign=+
+  (( west < 0 )) && { sign=-; west=$(( -west )); }
+  printf 'KRO%s%02d:%02d:%02d' "$sign" $(( west / 3600 )) $(( west / 60 % 60 )) $(( west % 60 ))
+}
+
+# Clock faces read across one flip ("boot_ns HH MM SS S" lines), the flip at SECOND_OF_DAY:
+# prints "readings torn flipped". A reading is torn when it is no time of day around the flip, its
+# sign is not the one of its hour, or it comes out of order; flipped is 1 once the new time showed.
+flip_readings() {
+  awk -v at="$2" '
+    BEGIN { last = -99 }
+    function rel(t) { d = (t - at) % 86400; if (d > 43200) d -= 86400; if (d < -43200) d += 86400; return d }
+    NF >= 5 {
+      n++
+      ok = $2 ~ /^[0-9][0-9]$/ && $3 ~ /^[0-9][0-9]$/ && $4 ~ /^[0-9][0-9]$/
+      d = ok ? rel($2 * 3600 + $3 * 60 + $4) : 99
+      sign = ($2 + 0 < 12) ? "A" : "P"
+      if (!ok || d < -5 || d > 2 || $5 != sign || d < last) torn++
+      else { last = d; if (d >= 0) flipped = 1 }
+    }
+    END { printf "%d %d %d\n", n, torn + 0, flipped + 0 }' "$1"
 }

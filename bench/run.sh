@@ -123,8 +123,8 @@ if [ -n "$(get run.ours.cpu)" ]; then
   row "run (count-up), CPU of a core: process ($(printf '%.0f' "$(get run.ours.seconds)") s)" \
     "$(pct "$(get run.ours.cpu_sched)") (clock ticks: $(pct "$(get run.ours.cpu)")$(spread run.ours.cpu "$(step_s)"))" \
     "xcb floor, 100 puts/s: $(pct "$(get run.floor.cpu_sched)") (clock ticks: $(pct "$(get run.floor.cpu)"))" \
-    "$(ratio "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)")" "<= 1.5 x floor" \
-    "$(ratio_at_most "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)" 1.5)"
+    "$(ratio "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)")" "<= 1.3 x floor" \
+    "$(ratio_at_most "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)" 1.3)"
   row "run (count-up), CPU of a core: X server" "$(pct "$(get run.ours.x_sched)")" \
     "xcb floor: $(pct "$(get run.floor.x_sched)")" \
     "$(ratio "$(get run.ours.x_sched)" "$(get run.floor.x_sched)")" "<= 1.3 x floor" \
@@ -136,7 +136,7 @@ if [ -n "$(get run.ours.cpu)" ]; then
     "100/s" "$(num "$fps" && awk -v f="$fps" 'BEGIN {print (f >= 99.5 && f <= 100.5 ? "met" : "MISSED")}' || echo "no figure")"
 fi
 facecell() {
-  echo "$(get "faces.$1.rate")/s; $(get "faces.$1.skipped") skipped in $(get "faces.$1.readings") readings; \".00\" seen $(get "faces.$1.zeros") times; $(get "faces.$1.odd") out of order"
+  echo "$(get "faces.$1.rate")/s; $(get "faces.$1.skipped") skipped in $(get "faces.$1.readings") readings; \".00\" seen $(get "faces.$1.zeros") times; $(get "faces.$1.odd") torn (out of order)"
 }
 faceverdict() {
   num "$(get "faces.$1.rate")" || { echo "no figure"; return; }
@@ -149,6 +149,11 @@ for dir in up down; do
   row "face changes a second, $label (every change read back)" "$(facecell "$dir")" "-" "-" \
     "100, none skipped (\".00\" included)" "$(faceverdict "$dir")"
 done
+if [ -n "$(get flips.readings)" ]; then
+  row "torn grabs across clock flips (09:59:59, 19:59:59, 23:59:59, 11:59:59 with AM/PM; TZ offsets)" \
+    "$(get flips.torn) torn of $(get flips.readings) readings; $(get flips.seen) of 4 flips seen" "-" "-" "none" \
+    "$( [ "$(get flips.torn)" = 0 ] && [ "$(get flips.seen)" = 4 ] && echo met || echo MISSED)"
+fi
 if [ -n "$(get flip.ours.n)" ]; then
   flipcell() {
     [ "$(get "flip.$1.n")" -gt 0 ] 2>/dev/null || { echo "no flip seen in $(printf '%.0f' "$(get clock.$1.seconds)") s"; return; }
@@ -161,12 +166,17 @@ if [ -n "$(get flip.ours.n)" ]; then
 fi
 if [ -n "$(get alarm.preset)" ]; then
   if num "$(get alarm.late)"; then
-    cell="$(get alarm.late) ms +- $(get alarm.tick_pm_ms) ($(get alarm.how)); bytes visible in the file at $(get alarm.seen) ms; face showed the end at $(get alarm.face_late) ms"
+    cell="$(get alarm.late_click) ms from click + length; $(get alarm.late_tick) ms from the program's end tick (origin $(get alarm.origin_after_click) ms after the click, $(get alarm.origin_fit)); $(get alarm.late) ms +- $(get alarm.tick_pm_ms) from the bracketed tick ($(get alarm.how)); bytes visible in the file at $(get alarm.seen) ms; face showed the end at $(get alarm.face_late) ms"
   else
     cell="no end.wav bytes seen (preset face $(get alarm.preset))"
   fi
-  row "end tick to the first end.wav sample at the disk driver, 00:05 countdown" "$cell" "-" "-" "<= 5 ms" \
-    "$(at_most "$(get alarm.late)" 5)"
+  row "START click + length to the first end.wav sample at the disk driver, 00:05 countdown" "$cell" "-" "-" "<= 2 ms" \
+    "$(at_most "$(get alarm.late_click)" 2)"
+fi
+if [ -n "$(get ring.ours.cpu)" ]; then
+  row "ringing (end.wav looping, dummy driver), CPU of a core ($(printf '%.0f' "$(get ring.ours.seconds)") s)" \
+    "$(pct "$(get ring.ours.cpu_sched)") process + $(pct "$(get ring.ours.x_sched)") X; $(get ring.ours.wake) wakeups/s" \
+    "-" "-" "reported" "-"
 fi
 if [ -n "$(get start.ours)" ]; then
   row "start to mapped window, median of $(get start.ours.n), interleaved" \
@@ -195,12 +205,12 @@ if [ -n "$(get clock.ours.hwm_kb)" ]; then
 fi
 if [ -n "$(get alarm_hung.preset)" ]; then
   if num "$(get alarm_hung.late)"; then
-    cell="$(get alarm_hung.late) ms +- $(get alarm_hung.tick_pm_ms) (Notify calls held: $(get alarm_hung.notify_calls)); face showed the end at $(get alarm_hung.face_late) ms"
+    cell="$(get alarm_hung.late_click) ms from click + length, $(get alarm_hung.late_tick) ms from the end tick, $(get alarm_hung.late) ms +- $(get alarm_hung.tick_pm_ms) bracketed (Notify calls held: $(get alarm_hung.notify_calls)); face showed the end at $(get alarm_hung.face_late) ms"
   else
     cell="no end.wav bytes seen (preset face $(get alarm_hung.preset))"
   fi
   row "the same, notification service that never answers" "$cell" "n/a" "-" "as without" \
-    "$(verdict "$(get alarm_hung.late)" 15)"
+    "$(verdict "$(get alarm_hung.late_click)" 15)"
 fi
 if [ -n "$(get rnd.alive)" ]; then
   ok=met

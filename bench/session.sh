@@ -155,6 +155,29 @@ log "every reading, ${FACE_S} s counting up and ${FACE_S} s counting down"
 face_run up 0
 face_run down 4  # 00:40
 
+# --- torn grabs across the clock's flips ---------------------------------------------------------
+# A zone of our own puts the local time just before a flip (the clock itself is never set); the
+# window is grabbed one grab after another, and a grab that shows no time around the flip, the
+# wrong half-of-day sign or a reading out of order is torn: half of one change.
+flip_probe() {
+  local at=$1 name=$2 utc zone secs
+  utc=$(( $(date +%s) + 4 ))
+  zone=$(zone_reaching "$at" "$utc")
+  launch_ours "$(new_appdir "$BIN" "$SOUNDS")" TZ="$zone" || return 1
+  secs=$(awk -v u="$utc" -v now="$EPOCHREALTIME" 'BEGIN {d = u + 1.5 - now; print (d > 0.5 ? d : 0.5)}')
+  "$BENCH_FACE" watch "$WIN" "$secs" --all > "$RAW/flips.$name" 2> "$RAW/flips.$name.grabs"
+  stop_pid "$PID"
+  flip_readings "$RAW/flips.$name" "$at"
+}
+log "torn grabs across flips of the clock: 09:59:59, 19:59:59, 23:59:59 and 11:59:59 (AM/PM)"
+flips_readings=0 flips_torn=0 flips_seen=0
+for f in 36000:h10 72000:h20 0:h00 43200:h12; do
+  if read -r n t s < <(flip_probe "${f%%:*}" "${f##*:}"); then
+    flips_readings=$((flips_readings + n)); flips_torn=$((flips_torn + t)); flips_seen=$((flips_seen + s))
+  fi
+done
+result flips.readings "$flips_readings"; result flips.torn "$flips_torn"; result flips.seen "$flips_seen"
+
 # --- alarm lateness -----------------------------------------------------------------------------
 # A 00:05 countdown with SDL's disk driver; a watcher stamps every size change of the driver's file.
 # The end tick is 5 s after the START click is handled: later than our XTEST release, earlier than
@@ -220,6 +243,48 @@ alarm() {
     result alarm.late "$(ms_after_tick "$t_seen")"
   fi
   [ "$t_seen" != - ] && result alarm.seen "$(ms_after_tick "$t_seen")"
+  # The same moment measured two more ways. From the click: the middle of the two clock reads
+  # around its XTEST release, plus the length. From the program's own end tick: its tick counter
+  # counts whole milliseconds of CLOCK_BOOTTIME and the countdown's face changes at each hundredth
+  # of its origin, woken 1 ms past it; the origin is the whole millisecond between the release and
+  # start.wav's file whose hundredths the damage on the hundredths slot follows best.
+  local t_end=$t_reopen
+  [ "$t_end" = - ] && t_end=$t_seen
+  if [ "$t_end" != - ]; then
+    result alarm.late_click "$(awk -v t="$t_end" -v a="$b0" -v b="$b1" 'BEGIN {printf "%.2f", (t - (a + b) / 2 - 5000e6) / 1e6}')"
+    local origin
+    origin=$(awk -v lo="$b0" -v hi="$t_open" -v heard="$t_end" '
+      function hundredths(t,  q, r) { q = int((t % 1000) / 10); r = t % 10; if (r > 5 || (r == 5 && q % 2)) q++; return q > 99 ? 99 : q }
+      $1 == "D" && $2 > lo + 100e6 && $2 < lo + 4900e6 && $4 < 156 && $4 + $6 > 138 && $5 < 65 && $5 + $7 > 36 {t[n++] = $2 / 1e6}
+      END {
+        if (n == 0) exit
+        # The countdown reading is end - tick, shown to the nearest hundredth (ties to even); the
+        # face changes where that rounding does, and the wake comes 1 ms later: their phases after
+        # the end tick, mod 10 ms.
+        for (r = 1000; r > 0; r--) if (hundredths(r - 1) != hundredths(r)) phase[(1 - (r - 1) + 10000) % 10] = 1
+        # The end tick (5 s after a whole millisecond inside the bracket, and no later than the sound
+        # allows) that makes the damage the least late after those phases.
+        best = -1
+        for (c = int(lo / 1e6); c <= int(hi / 1e6) + 1; c++) {
+          if (c + 5000 + 1 > heard / 1e6) continue  # the run-out wakes 1 ms past the end tick at the earliest
+          late = 0
+          for (i = 0; i < n; i++) {
+            d = t[i] - (c + 5000); d -= 10 * int(d / 10); if (d < 0) d += 10
+            m = 10; for (p in phase) { x = d - p; if (x < 0) x += 10; if (x < m) m = x }
+            late += m
+          }
+          if (best < 0 || late < best) { best = late; pick = c }
+        }
+        printf "%d %.2f %d\n", pick, best / n, n
+      }' "$RAW/alarm.damage")
+    if [ -n "$origin" ]; then
+      local o_ms o_fit o_n
+      read -r o_ms o_fit o_n <<<"$origin"
+      result alarm.late_tick "$(awk -v t="$t_end" -v o="$o_ms" 'BEGIN {printf "%.2f", t / 1e6 - (o + 5000)}')"
+      result alarm.origin_fit "face changes $o_fit ms late on average over $o_n"
+      result alarm.origin_after_click "$(awk -v o="$o_ms" -v a="$b0" -v b="$b1" 'BEGIN {printf "%.2f", o - (a + b) / 2e6}')"
+    fi
+  fi
   # When the face showed the end: STOP goes and START comes back (damage touching those labels).
   local end_face
   end_face=$(awk -v b0="$b0" '$1 == "D" && $2 > b0 + 4000e6 && $5 < 83 && $5 + $7 > 72 && $4 < 143 && $4 + $6 > 66 {print $2; exit}' "$RAW/alarm.damage")
@@ -253,6 +318,26 @@ hung_alarm() {
 }
 log "alarm lateness again, on a bus whose notification service never answers"
 hung_alarm
+
+# --- the ringing state's CPU ----------------------------------------------------------------------
+# A 00:01 countdown run out, end.wav looping through SDL's dummy driver (which paces itself as a
+# sound card would), measured for a minute.
+RING_S=60
+log "ringing, ${RING_S} s"
+if launch_ours "$(new_appdir "$BIN" "$SOUNDS")"; then
+  sleep 1
+  # shellcheck disable=SC2086
+  click "$WIN" $P_TM; sleep 0.3
+  # shellcheck disable=SC2086
+  click "$WIN" $P_PIC5; sleep 0.15
+  # shellcheck disable=SC2086
+  click "$WIN" $P_START
+  xdotool mousemove 1270 790
+  sleep 3  # run out, and ringing for a while
+  measure_window "$PID" "$RING_S" 10 ring.ours
+  read_face "$WIN" "$RAW/ring.png"; result ring.face "$FACE"
+  stop_pid "$PID"
+fi
 
 [ -n "${NO_ENDURANCE:-}" ] && exit 0
 

@@ -20,6 +20,7 @@ namespace platform {
 namespace {
 
 std::atomic<int> openDevices{0};
+std::atomic<bool> openPending{false};  // asked of the keeper thread, not yet done
 
 // How long past its length a synchronous play waits for a device that has stopped pulling.
 constexpr std::chrono::seconds kStallAllowance{2};
@@ -72,25 +73,24 @@ void silenceAlsa()
     (void)silenced;
 }
 
-Clip clipFor(const QString &fileName)
+std::shared_ptr<const Clip> theDefaultTone()
 {
-    const QString path = locate(fileName);
-    Clip clip = path.isEmpty() ? Clip() : loadWavClip(path);
-    return clip.empty() ? defaultTone() : clip;
+    static const auto tone = std::make_shared<const Clip>(defaultTone());
+    return tone;
 }
 
 class SdlSound final : public Sound {
 public:
     ~SdlSound() override
     {
+        voice.shutdown();  // an open under way finishes first
+        if (keeper.joinable())
+            keeper.join();
         {
             std::lock_guard lock(deviceMutex);
             voice.stop();
             closeDevice();
         }
-        voice.shutdown();
-        if (closer.joinable())
-            closer.join();
         if (audio == Audio::Ready)
             Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -105,16 +105,32 @@ public:
         }
         const bool async = wait == Wait::No;
         const bool loop = async && repeat == Repeat::Loop;  // a waited loop would never return
-        Clip clip = clipFor(fileName);
-        const auto length = clipLength(clip);
+        std::shared_ptr<const Clip> clip = clipFor(fileName);
+        const auto length = clipLength(*clip);
 
+        if (async) {
+            std::lock_guard lock(deviceMutex);
+            startKeeper();
+            voice.play(std::move(clip), loop);
+            if (deviceUsable()) {
+                Sdl()->PauseAudioDevice(device, 0);
+            } else {
+                // Opening can take a sound server's round trips: the keeper does it, and the
+                // caller goes on at once.
+                openPending = true;
+                voice.wantDevice();
+            }
+            return true;
+        }
         uint64_t ticket;
         Voice::Clock::time_point started;
         {
+            std::lock_guard opening(openMutex);
             std::lock_guard lock(deviceMutex);
+            startKeeper();
             // Ready before the device opens: SDL's thread starts pulling at once.
-            ticket = voice.play(std::move(clip), loop);
-            if (openDevice()) {
+            ticket = voice.play(std::move(clip), false);
+            if (deviceUsable() || install(openNewDevice())) {
                 Sdl()->PauseAudioDevice(device, 0);
             } else {
                 // No device: the sound "plays" silently, with the same timing.
@@ -122,15 +138,17 @@ public:
             }
             started = Voice::Clock::now();
         }
-        if (!async)
-            voice.awaitEnd(ticket, started + length, started + length + kStallAllowance);
+        voice.awaitEnd(ticket, started + length, started + length + kStallAllowance);
         return true;
     }
 
     void stopAll() override
     {
+        std::lock_guard opening(openMutex);  // an open under way finishes first
         std::lock_guard lock(deviceMutex);
         voice.stop();
+        voice.openHandled();
+        openPending = false;
         closeDevice();
     }
 
@@ -159,16 +177,27 @@ private:
         return audio == Audio::Ready;
     }
 
-    // With deviceMutex held. SDL opens it paused.
-    bool openDevice()
+    // The file's sound, decoded at its first play and kept; the ding for a missing or unreadable one.
+    std::shared_ptr<const Clip> clipFor(const QString &fileName)
     {
-        // A device lost meanwhile (the sound server went away) is opened afresh.
+        const QString path = locate(fileName);
+        std::shared_ptr<const Clip> clip = path.isEmpty() ? nullptr : clips.clipOf(path);
+        return clip && !clip->empty() ? clip : theDefaultTone();
+    }
+
+    // With deviceMutex held: open, and not lost meanwhile (the sound server went away).
+    bool deviceUsable()
+    {
         if (device && Sdl()->GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
             closeDevice();
-        if (device)
-            return true;
+        return device != 0;
+    }
+
+    // With openMutex held; 0 when there is none. SDL opens it paused.
+    SDL_AudioDeviceID openNewDevice()
+    {
         if (!initAudio())
-            return false;
+            return 0;
         SDL_AudioSpec wanted{};
         wanted.freq = kSoundDeviceRate;
         wanted.format = kSoundDeviceFormat;
@@ -177,17 +206,28 @@ private:
         wanted.callback = &Voice::fill;
         wanted.userdata = &voice;
         // No allowed changes: SDL converts to whatever the hardware wants.
-        device = Sdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (!device)
+        return Sdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    }
+
+    // With deviceMutex held, and no device installed.
+    bool install(SDL_AudioDeviceID opened)
+    {
+        if (!opened)
             return false;
+        device = opened;
         ++openDevices;
         voice.setDeviceOpen(true);
-        if (!closer.joinable())
-            closer = std::thread([this] {
-                pthread_setname_np(pthread_self(), "kiro-sound");
-                closeWhenIdle();
-            });
         return true;
+    }
+
+    // With deviceMutex held.
+    void startKeeper()
+    {
+        if (!keeper.joinable())
+            keeper = std::thread([this] {
+                pthread_setname_np(pthread_self(), "kiro-sound");
+                keepDevice();
+            });
     }
 
     // With deviceMutex held, never with the voice's lock: closing waits for SDL's audio thread.
@@ -201,26 +241,59 @@ private:
         voice.setDeviceOpen(false);
     }
 
-    // Runs on its own thread, asleep except when a sound has just ended.
-    void closeWhenIdle()
+    // Runs on its own thread, asleep except when a sound is to start or has just ended: opens the
+    // device for a play that did not wait, and closes it once nothing plays.
+    void keepDevice()
     {
-        while (voice.awaitIdleDevice()) {
+        for (;;) {
+            const Voice::DeviceWork work = voice.awaitDeviceWork();
+            if (work == Voice::DeviceWork::Quit)
+                return;
+            if (work == Voice::DeviceWork::Open) {
+                openForPlay();
+                continue;
+            }
             std::lock_guard lock(deviceMutex);
             if (voice.idle())
                 closeDevice();
         }
     }
 
+    // Without deviceMutex while the device opens, so that a play meanwhile is not held up; only
+    // a waited play and stopAll, which take openMutex too, wait for it.
+    void openForPlay()
+    {
+        std::lock_guard opening(openMutex);
+        voice.openHandled();
+        bool wanted;
+        {
+            std::lock_guard lock(deviceMutex);
+            wanted = !voice.idle() && !deviceUsable();
+        }
+        const SDL_AudioDeviceID opened = wanted ? openNewDevice() : 0;
+        std::lock_guard lock(deviceMutex);
+        if (wanted) {
+            install(opened);
+            if (!device)
+                voice.stop();  // no device: silent, as a waited play would be
+            else if (!voice.idle())
+                Sdl()->PauseAudioDevice(device, 0);
+        }
+        openPending = false;
+    }
+
+    std::mutex openMutex;  // taken before deviceMutex, never after
     std::mutex deviceMutex;
     Voice voice;
     SDL_AudioDeviceID device = 0;
     Audio audio = Audio::NotTried;
-    std::thread closer;
+    std::thread keeper;
+    ClipCache clips;
 };
 
 }  // namespace
 
-bool SdlSoundDeviceRunning() { return openDevices > 0; }
+bool SdlSoundDeviceRunning() { return openDevices > 0 || openPending; }
 
 template <> Sound *makeReal<Sound>() { return new SdlSound; }
 

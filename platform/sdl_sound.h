@@ -9,8 +9,9 @@ constexpr int kSoundDeviceRate = 44100;
 // Length of the ding that stands in for a missing or unreadable file.
 constexpr int kDefaultToneMilliseconds = 300;
 
-// True while the layer holds an audio device open. It closes the device as soon as nothing
-// plays, so an idle clock keeps no audio stream (and SDL no audio thread).
+// True while the layer holds an audio device open or is about to open one (a play that does not
+// wait returns before its device is open). It closes the device as soon as nothing plays, so an
+// idle clock keeps no audio stream (and SDL no audio thread).
 bool SdlSoundDeviceRunning();
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -72,6 +73,33 @@ std::chrono::microseconds clipLength(const Clip &clip)
 {
     const auto frames = int64_t(clip.size()) / kSoundDeviceChannels;
     return std::chrono::microseconds(frames * 1000000 / kSoundDeviceRate);
+}
+
+bool ClipCache::stampOf(const QString &path, Stamp *stamp)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    stamp->device = uint64_t(st.st_dev);
+    stamp->inode = uint64_t(st.st_ino);
+    stamp->size = int64_t(st.st_size);
+    stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp->changedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
+std::shared_ptr<const Clip> ClipCache::clipOf(const QString &path)
+{
+    Stamp stamp;
+    if (!stampOf(path, &stamp))
+        return std::make_shared<const Clip>();
+    std::lock_guard lock(mutex);
+    auto found = entries.find(path);
+    if (found == entries.end() || !(found->stamp == stamp)) {
+        ++decoded;
+        found = entries.insert(path, Entry{stamp, std::make_shared<const Clip>(loadWavClip(path))});
+    }
+    return found->clip;
 }
 
 }  // namespace platform

@@ -21,11 +21,11 @@ void Voice::render(int16_t *out, size_t count)
     }
     size_t done = 0;
     while (state == State::Playing && done < count) {
-        const size_t n = std::min(count - done, playing.size() - position);
-        std::copy_n(playing.data() + position, n, out + done);
+        const size_t n = std::min(count - done, playing->size() - position);
+        std::copy_n(playing->data() + position, n, out + done);
         done += n;
         position += n;
-        if (position == playing.size()) {
+        if (position == playing->size()) {
             if (looping)
                 position = 0;
             else
@@ -34,20 +34,22 @@ void Voice::render(int16_t *out, size_t count)
     }
 }
 
-uint64_t Voice::play(Clip clip, bool loop)
+uint64_t Voice::play(std::shared_ptr<const Clip> clip, bool loop)
 {
+    if (!clip)
+        clip = std::make_shared<const Clip>();
     std::lock_guard lock(voiceMutex);
-    playing.swap(clip);  // the old samples are freed after the lock is released
+    playing.swap(clip);  // samples no longer used are freed after the lock is released
     position = 0;
     looping = loop;
-    state = playing.empty() ? State::Idle : State::Playing;
+    state = playing->empty() ? State::Idle : State::Playing;
     changed.notify_all();
     return ++currentTicket;
 }
 
 uint64_t Voice::stop()
 {
-    Clip old;
+    std::shared_ptr<const Clip> old = std::make_shared<const Clip>();
     std::lock_guard lock(voiceMutex);
     playing.swap(old);
     state = State::Idle;
@@ -70,11 +72,27 @@ void Voice::awaitEnd(uint64_t ticket, Clock::time_point lengthEnds, Clock::time_
     changed.wait_until(lock, lengthEnds, replaced);
 }
 
-bool Voice::awaitIdleDevice()
+Voice::DeviceWork Voice::awaitDeviceWork()
 {
     std::unique_lock lock(voiceMutex);
-    changed.wait(lock, [&] { return shuttingDown || (deviceIsOpen && state == State::Idle); });
-    return !shuttingDown;
+    const auto closeDue = [&] { return deviceIsOpen && state == State::Idle; };
+    changed.wait(lock, [&] { return shuttingDown || deviceWanted || closeDue(); });
+    if (shuttingDown)
+        return DeviceWork::Quit;
+    return deviceWanted ? DeviceWork::Open : DeviceWork::Close;
+}
+
+void Voice::wantDevice()
+{
+    std::lock_guard lock(voiceMutex);
+    deviceWanted = true;
+    changed.notify_all();
+}
+
+void Voice::openHandled()
+{
+    std::lock_guard lock(voiceMutex);
+    deviceWanted = false;
 }
 
 void Voice::setDeviceOpen(bool open)

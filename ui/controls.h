@@ -65,10 +65,13 @@ private:
 // exposed its pixels go straight onto the window, at a fraction of the cost of a repaint; otherwise
 // the control repaints the usual way. Before the toolkit next repaints or exposes the window, every
 // control drawn straight is repainted too, so that the toolkit's copy of the window stays right.
+// The pictures of one face change go together (see OnePicture).
 class PictureControl : public Control {
     Q_OBJECT
 public:
     using Control::Control;
+    // Inside a OnePicture, showing or hiding is part of that picture too.
+    void setVisible(bool visible) override;
 
 protected:
     void showPicture();
@@ -78,12 +81,27 @@ protected:
 
 private:
     friend class StraightDrawing;
-    bool putOnWindow();
     const QImage &devicePixels(qreal scale);
 
     bool drawnStraight = false;    // on the window, but not yet in the toolkit's copy of it
     QHash<qint64, QImage> device;  // shown pictures at the screen's scale, by picture
     qreal deviceScale = 0;
+};
+
+// One change of the face, however many pictures it takes: every picture shown and every picture
+// control shown or hidden while it lives reaches the window when it ends, as one put of the area
+// they cover. The X server carries out one request whole, so no grab of the window, and no
+// screen, ever sees half of the change (10 59 59 on the way from 09:59:59 to 10:00:00). Without
+// one, each picture goes on its own.
+class OnePicture {
+public:
+    explicit OnePicture(QWidget *window);
+    ~OnePicture();
+    OnePicture(const OnePicture &) = delete;
+    OnePicture &operator=(const OnePicture &) = delete;
+
+private:
+    QWidget *topLevel;
 };
 
 // Shows one picture at its own size; the box takes the picture's size.

@@ -17,6 +17,7 @@ template <typename Slot> void DrawPair(Slot *tens, Slot *ones, int value, int to
 
 void ClockWindow::drawRunFace(int minutes, int seconds, int hundredths)
 {
+    const OnePicture change(this);
     DrawPair(firstPairTens, firstPairOnes, minutes, 5);
     DrawPair(secondPairTens, secondPairOnes, seconds, 5);
     DrawPair(thirdPairTens, thirdPairOnes, hundredths, 9);
@@ -48,6 +49,7 @@ void SetAmPm(ClockWindow &f, int h)
 void ClockWindow::drawWholeTime()
 {
     const platform::ClockReading now = platform::timeOfDay().now();
+    const OnePicture change(this);
     if (model.mode() == ClockModel::Mode::Clock)
         SetAmPm(*this, now.hour);
     DrawHourPair(*this, now.hour);
@@ -61,6 +63,7 @@ void ClockWindow::drawTimeChanges()
 {
     const platform::ClockReading now = platform::timeOfDay().now();
     const int h = now.hour;
+    const OnePicture change(this);  // the AM or PM sign included
     if (model.mode() == ClockModel::Mode::Clock)
         SetAmPm(*this, h);
     if (h != shownHour) {

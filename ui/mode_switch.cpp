@@ -19,12 +19,15 @@ void ClockWindow::onTimerModeClicked()
     if (!model.showTimer(&alarm))
         return;
     clockRefresh->setEnabled(false);
-    for (PictureBox *slot : {firstPairTens, firstPairOnes, secondPairTens, secondPairOnes})
-        slot->setPicture(Glyph(0));
-    thirdPairTens->setPicture(Glyph(0));
-    thirdPairOnes->setPicture(Glyph(0));
-    amIndicator->setVisible(false);
-    pmIndicator->setVisible(false);
+    {
+        const OnePicture change(this);
+        for (PictureBox *slot : {firstPairTens, firstPairOnes, secondPairTens, secondPairOnes})
+            slot->setPicture(Glyph(0));
+        thirdPairTens->setPicture(Glyph(0));
+        thirdPairOnes->setPicture(Glyph(0));
+        amIndicator->setVisible(false);
+        pmIndicator->setVisible(false);
+    }
     finishAcknowledgement(alarm, platform::Wait::No);
     showModelOnLabels();
 }

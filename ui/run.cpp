@@ -18,9 +18,9 @@ void ClockWindow::onRunWake()
     if (!model.isCounting())
         return;
     const int64_t tick = platform::tickCounter().now();
-    const QString length = model.length().text();  // the run-out sets it back to 00:00
+    const ClockModel::Length length = model.length();  // the run-out sets it back to 00:00
     if (model.runOutIfDue(tick)) {
-        ringAlarm(length);
+        ringAlarm(length.text());
         return;
     }
     drawRunAt(tick);

@@ -186,7 +186,7 @@ TEST(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
     f.drawRunFace(0, 42, 86);  // from 09 15 37: all but firstPairTens; firstPairOnes and secondPairOnes lie
                                // partly under others
     const QImage shot = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(fakes.windowSystem.puts.size(), 5u);
+    ASSERT_EQ(fakes.windowSystem.puts.size(), 1u);  // one change, one put
     for (const fake::PutCall &put : fakes.windowSystem.puts) {
         const QRect device(put.place, put.pixels.size());
         SCOPED_TRACE(QString("put at %1,%2").arg(put.place.x()).arg(put.place.y()).toStdString());

@@ -8,7 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace soundtest;
 using platform::Repeat;
@@ -372,6 +377,53 @@ TEST_F(DiskSound, DeviceRunsOnlyWhileASoundPlays)
     sound->stopAll();
     EXPECT_FALSE(platform::SdlSoundDeviceRunning()) << "stopAll leaves the device open";
     EXPECT_FALSE(sdlAudioThreadAlive());
+}
+
+// Everything written into a named pipe until its writer closes it; what came by `giveUp` otherwise.
+Pcm readPipeToEnd(const QString &path, SteadyClock::time_point giveUp)
+{
+    QByteArray bytes;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    bool writerCame = false;
+    while (SteadyClock::now() < giveUp) {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 50);
+        char chunk[8192];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            writerCame = true;
+            bytes.append(chunk, qsizetype(n));
+        } else if (n == 0 && writerCame) {
+            break;  // the device closed its file
+        } else if (n == 0) {
+            std::this_thread::sleep_for(5ms);  // no writer yet
+        }
+    }
+    ::close(fd);
+    Pcm pcm(size_t(bytes.size()) / 2);
+    std::memcpy(pcm.data(), bytes.constData(), pcm.size() * 2);
+    return pcm;
+}
+
+// A play that does not wait returns while its device is still opening: here the disk driver's
+// file is a named pipe nobody reads yet, so that opening it blocks until the test starts to read.
+TEST_F(DiskSound, APlayThatDoesNotWaitReturnsBeforeItsDeviceIsOpen)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe.raw"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(pipe));
+    auto played = std::async(std::launch::async,
+                             [this] { return sound->play(callName("start.wav"), Repeat::Once, Wait::No); });
+    const bool returned = played.wait_for(10s) == std::future_status::ready;
+    EXPECT_TRUE(platform::SdlSoundDeviceRunning()) << "the device counts as closed while it opens";
+    // Reading lets the open finish, whatever happened above.
+    const Pcm stream = readPipeToEnd(pipe, SteadyClock::now() + 20s);
+    EXPECT_TRUE(returned) << "the play waited for its device to open";
+    EXPECT_TRUE(played.get());
+    EXPECT_TRUE(streamIs(stream, segments({{Part::Whole, Which::Start}}))) << describe(stream);
+    EXPECT_TRUE(waitUntilDeviceClosed());
 }
 
 // The clock ends on SIGTERM and SIGINT by their default action; SDL must leave them alone.

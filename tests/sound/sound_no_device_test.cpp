@@ -156,7 +156,7 @@ TEST_F(AlsaWithoutDevice, SoundsKeepTheirTimingAndNothingIsPrinted)
         EXPECT_GE(SteadyClock::now() - before, endLength - 30ms);
         EXPECT_TRUE(sound->play("end.wav", Repeat::Loop, Wait::No));
         EXPECT_TRUE(sound->play("start.wav", Repeat::Once, Wait::No));
-        EXPECT_FALSE(platform::SdlSoundDeviceRunning());
+        EXPECT_TRUE(waitUntilDeviceClosed()) << "a device that failed to open counts as open";
         sound.reset();
         printed = capture.text();
     }
