@@ -46,17 +46,15 @@ ClockModel::Acknowledged ClockModel::showClock()
     return alarm;
 }
 
-bool ClockModel::showTimer(Acknowledged *alarm)
+ClockModel::Acknowledged ClockModel::showTimer()
 {
     if (isCounting())
-        return false;
-    const Acknowledged ended = endAlarm();
-    if (alarm)
-        *alarm = ended;
+        return Acknowledged::Nothing;
+    const Acknowledged alarm = endAlarm();
     currentMode = Mode::Timer;
     startLabelShown = true;  // beside CLEAR, if a stopped run still shows it
     clearLength();
-    return true;
+    return alarm;
 }
 
 bool ClockModel::stepDigit(Digit digit, Step step)

@@ -53,9 +53,9 @@ public:
     // CL: the time of day again; hides START. Ends a ringing alarm. Ignored while a run counts, when
     // the label is not shown.
     Acknowledged showClock();
-    // TM: the dialled length goes back to 00:00 and START shows; ignored while a run counts.
-    // False when ignored. Ends a ringing alarm.
-    bool showTimer(Acknowledged *alarm = nullptr);
+    // TM: the dialled length goes back to 00:00 and START shows. Ends a ringing alarm. Ignored
+    // (Nothing) while a run counts.
+    Acknowledged showTimer();
     // A press on one of the four large digits, in timer mode with no run counting; each digit wraps
     // (tens of minutes and of seconds 0-5, ones 0-9). False when ignored.
     bool stepDigit(Digit digit, Step step);

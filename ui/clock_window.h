@@ -116,6 +116,7 @@ private:
     // What an acknowledgement does besides the labels: the notice goes, and an alarm that rang
     // plays end.wav once.
     void finishAcknowledgement(ClockModel::Acknowledged acknowledged, platform::Wait wait);
+    void showAcknowledgement(ClockModel::Acknowledged acknowledged);
     void stepDigit(ClockModel::Digit digit, Qt::MouseButton button);
     void drawRunAt(int64_t tick);
     void ringAlarm(const QString &length);

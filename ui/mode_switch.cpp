@@ -15,8 +15,8 @@ void ClockWindow::onClockModeClicked()
 
 void ClockWindow::onTimerModeClicked()
 {
-    ClockModel::Acknowledged alarm = ClockModel::Acknowledged::Nothing;
-    if (!model.showTimer(&alarm))
+    const ClockModel::Acknowledged alarm = model.showTimer();
+    if (alarm == ClockModel::Acknowledged::Nothing)
         return;
     clockRefresh->setEnabled(false);
     {

@@ -19,19 +19,13 @@ void ClockWindow::finishAcknowledgement(ClockModel::Acknowledged acknowledged, p
         platform::sound().play("end.wav", platform::Repeat::Once, wait);  // one last play ends the loop
 }
 
-// The sound is played to its end before the window goes on.
-void ClockWindow::onKeyPressed()
-{
-    const ClockModel::Acknowledged acknowledged = model.acknowledgeByKey();
-    if (acknowledged == ClockModel::Acknowledged::Nothing)
-        return;
-    finishAcknowledgement(acknowledged, platform::Wait::UntilEnd);
-    showModelOnLabels();
-}
+void ClockWindow::onKeyPressed() { showAcknowledgement(model.acknowledgeByKey()); }
 
-void ClockWindow::acknowledgeByMove()
+void ClockWindow::acknowledgeByMove() { showAcknowledgement(model.acknowledgeByMove()); }
+
+// A key or a move: the sound is played to its end before the window goes on.
+void ClockWindow::showAcknowledgement(ClockModel::Acknowledged acknowledged)
 {
-    const ClockModel::Acknowledged acknowledged = model.acknowledgeByMove();
     if (acknowledged == ClockModel::Acknowledged::Nothing)
         return;
     finishAcknowledgement(acknowledged, platform::Wait::UntilEnd);

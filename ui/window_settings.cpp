@@ -94,20 +94,18 @@ int32_t ReadSettingInt(const QString &section, const QString &key, int32_t defau
     return platform::profile().readInt(section, key, defaultValue, SettingsPathForReading());
 }
 
-int32_t WriteSetting(const QString &section, const QString &key, const QString &value)
+bool WriteSetting(const QString &section, const QString &key, const QString &value)
 {
     const QString path = SettingsPathForWriting();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!CarryOverStartFile())
-        return 0;
-    return platform::profile().writeString(section, key, value, path) ? -1 : 0;
+    return CarryOverStartFile() && platform::profile().writeString(section, key, value, path);
 }
 
 void SaveSettings()
 {
     ClockWindow &form = ClockWindow::instance();
-    WriteSetting(kPlaceSection, kLeftKey, SingleText(TwipsOfPixels(form.place().x())));
-    WriteSetting(kPlaceSection, kTopKey, SingleText(TwipsOfPixels(form.place().y())));
+    WriteSetting(kPlaceSection, kLeftKey, FloatText(TwipsOfPixels(form.place().x())));
+    WriteSetting(kPlaceSection, kTopKey, FloatText(TwipsOfPixels(form.place().y())));
     WriteSetting(kWindowSection, kValueKey, BooleanText(alwaysOnTop));
 }
 
@@ -149,7 +147,7 @@ bool BooleanOfText(const QString &text)
     return isNumber && number != 0;
 }
 
-QString SingleText(float value) { return QString::number(double(value), 'g', 7); }
+QString FloatText(float value) { return QString::number(double(value), 'g', 7); }
 
 float TwipsOfPixels(double pixels) { return float(pixels * kTwipsPerPixel); }
 

@@ -11,8 +11,8 @@ extern bool alwaysOnTop;
 
 QString ReadSettingString(const QString &section, const QString &key, const QString &defaultValue);
 int32_t ReadSettingInt(const QString &section, const QString &key, int32_t defaultValue);
-// -1 when the value was written, 0 when it could not be.
-int32_t WriteSetting(const QString &section, const QString &key, const QString &value);
+// False when the value could not be written.
+bool WriteSetting(const QString &section, const QString &key, const QString &value);
 void SaveSettings();
 void LoadSettings();
 void ToggleAlwaysTop();
@@ -21,7 +21,7 @@ bool ApplyTopmost(QWidget *window, bool on);
 // Texts of the file's values.
 QString BooleanText(bool value);          // "True" / "False"
 bool BooleanOfText(const QString &text);  // "true"/"false" in any case, or a number; else false
-QString SingleText(float value);          // up to 7 significant digits, no point for whole numbers
+QString FloatText(float value);           // up to 7 significant digits, no point for whole numbers
 
 // The file stores places in twips, 15 to a logical pixel; nothing else in the program uses them.
 constexpr int kTwipsPerPixel = 15;

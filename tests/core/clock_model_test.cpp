@@ -21,11 +21,7 @@ Ack Do(ClockModel &m, Action a)
 {
     switch (a) {
     case Action::ClockMode: return m.showClock();
-    case Action::TimerMode: {
-        Ack alarm = Ack::Nothing;
-        m.showTimer(&alarm);
-        return alarm;
-    }
+    case Action::TimerMode: return m.showTimer();
     case Action::DialOneSecond: m.stepDigit(ClockModel::Digit::SecondOnes, ClockModel::Step::Up); break;
     case Action::Start: m.start(kStart); break;
     case Action::StopClear: m.stopOrClear(); break;

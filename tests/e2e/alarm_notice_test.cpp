@@ -175,6 +175,22 @@ protected:
         };
     }
 
+    // A countdown of 00:01 dialled on a started clock and run out, and the Notify call it made.
+    static ::testing::AssertionResult ranOutWithNotice(RunningProgram &clock, NotificationService &service,
+                                                       std::optional<QJsonObject> &notify)
+    {
+        if (clock.window().isEmpty())
+            return ::testing::AssertionFailure() << "no viewable 204 x 104 window appeared";
+        if (auto started = StartCountdown(clock, 1); !started)
+            return started;
+        if (auto ranOut = WaitForRunOut(clock, 1); !ranOut)
+            return ranOut;
+        notify = service.waitFor("Notify", 3000);
+        if (!notify)
+            return ::testing::AssertionFailure() << "no Notify call reached the service";
+        return ::testing::AssertionSuccess();
+    }
+
     Pcm start, end;
 };
 
@@ -239,11 +255,8 @@ TEST_P(AlarmEnding, ClosesTheNotification)
     NotificationService service(bus, true);
     ASSERT_TRUE(service.ready) << bus.error().toStdString();
     const auto clock = folder.launch(Audio::Dummy, onBus());
-    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-    ASSERT_TRUE(StartCountdown(*clock, 1));
-    ASSERT_TRUE(WaitForRunOut(*clock, 1));
-    const auto notify = service.waitFor("Notify", 3000);
-    ASSERT_TRUE(notify) << "no Notify call reached the service";
+    std::optional<QJsonObject> notify;
+    ASSERT_TRUE(ranOutWithNotice(*clock, service, notify));
     EXPECT_TRUE(service.calls("CloseNotification").isEmpty()) << "closed while the alarm rings";
 
     ASSERT_TRUE(GetParam().end(*clock));
@@ -385,11 +398,8 @@ TEST_P(NotificationLanguage, SummaryBodyAndAction)
         onBus()(env);
         env.insert("LANG", words.lang);
     });
-    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-    ASSERT_TRUE(StartCountdown(*clock, 1));
-    ASSERT_TRUE(WaitForRunOut(*clock, 1));
-    const auto notify = service.waitFor("Notify", 3000);
-    ASSERT_TRUE(notify) << "no Notify call reached the service";
+    std::optional<QJsonObject> notify;
+    ASSERT_TRUE(ranOutWithNotice(*clock, service, notify));
     EXPECT_EQ((*notify)["summary"].toString(), QString::fromUtf8(words.summary));
     EXPECT_EQ((*notify)["body"].toString(), QString::fromUtf8(words.body));
     const QJsonArray actions = (*notify)["actions"].toArray();
@@ -413,11 +423,8 @@ TEST_F(AlarmNotice, ALateAnswerStillWithdrawsTheNotificationOfAnEndedAlarm)
     NotificationService service(bus, true, 2500);
     ASSERT_TRUE(service.ready) << bus.error().toStdString();
     const auto clock = folder.launch(Audio::Dummy, onBus());
-    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-    ASSERT_TRUE(StartCountdown(*clock, 1));
-    ASSERT_TRUE(WaitForRunOut(*clock, 1));
-    const auto notify = service.waitFor("Notify", 3000);
-    ASSERT_TRUE(notify) << "no Notify call reached the service";
+    std::optional<QJsonObject> notify;
+    ASSERT_TRUE(ranOutWithNotice(*clock, service, notify));
     ASSERT_TRUE(clock->key("a"));
     ASSERT_TRUE(WaitForShot(*clock, Acknowledged, 3000)) << Describe(clock->shot());
     EXPECT_TRUE(service.calls("Answered").isEmpty()) << "the service answered before the alarm ended";

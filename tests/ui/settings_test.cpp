@@ -159,8 +159,8 @@ protected:
         QTest::mouseRelease(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
         EXPECT_FALSE(f.backgroundHeld);
         EXPECT_FALSE(f.dragAnchored);
-        EXPECT_EQ(stored("位置", "よこ"), SingleText(LeftTwips(f)));
-        EXPECT_EQ(stored("位置", "たて"), SingleText(TopTwips(f)));
+        EXPECT_EQ(stored("位置", "よこ"), FloatText(LeftTwips(f)));
+        EXPECT_EQ(stored("位置", "たて"), FloatText(TopTwips(f)));
     }
 };
 
@@ -237,11 +237,11 @@ TEST_P(ControlPressTest, StartsNoDrag)
 INSTANTIATE_TEST_SUITE_P(
     Controls, ControlPressTest,
     ::testing::Values(
-        ControlPress{"Label1Caption", [](const ClockWindow &f) -> QWidget * { return f.modeCaption; }},
-        ControlPress{"Label4CL", [](const ClockWindow &f) -> QWidget * { return f.clockModeButton; }},
+        ControlPress{"ModeCaption", [](const ClockWindow &f) -> QWidget * { return f.modeCaption; }},
+        ControlPress{"ClockModeButton", [](const ClockWindow &f) -> QWidget * { return f.clockModeButton; }},
         ControlPress{"LeftColon", [](const ClockWindow &f) -> QWidget * { return f.leftColon; }},
-        ControlPress{"Image1SecondsTens", [](const ClockWindow &f) -> QWidget * { return f.thirdPairTens; }},
-        ControlPress{"Picture9Am", [](const ClockWindow &f) -> QWidget * { return f.amIndicator; }}),
+        ControlPress{"ThirdPairTens", [](const ClockWindow &f) -> QWidget * { return f.thirdPairTens; }},
+        ControlPress{"AmIndicator", [](const ClockWindow &f) -> QWidget * { return f.amIndicator; }}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SettingsTest, ThePlaceOfAHiddenControlIsBackground)
@@ -308,7 +308,7 @@ TEST_F(SettingsTest, UnwritableFileFailsQuietly)
     clickLabel(f.topmostSwitch);
     EXPECT_EQ(LeftTwips(f), 350);
     EXPECT_TRUE(alwaysOnTop);
-    EXPECT_EQ(WriteSetting("a", "b", "c"), 0);
+    EXPECT_FALSE(WriteSetting("a", "b", "c"));
 }
 
 // How the window system answered the drag decides what is saved: the place asked for once it is
@@ -349,8 +349,8 @@ TEST_P(MoveAnswerTest, DecidesThePlaceSaved)
     }
     const QPointF want = GetParam().saved ? dragged : before;
     EXPECT_EQ(f.place(), want);
-    EXPECT_EQ(stored("位置", "よこ"), SingleText(TwipsOfPixels(want.x())));
-    EXPECT_EQ(stored("位置", "たて"), SingleText(TwipsOfPixels(want.y())));
+    EXPECT_EQ(stored("位置", "よこ"), FloatText(TwipsOfPixels(want.x())));
+    EXPECT_EQ(stored("位置", "たて"), FloatText(TwipsOfPixels(want.y())));
     ASSERT_FALSE(fakes.windowSystem.placesToConfirm.empty());
     EXPECT_EQ(fakes.windowSystem.placesToConfirm.back(), dragged.toPoint());
 }
