@@ -1,8 +1,11 @@
 // Start-up: prepare the window system, hand over to a clock already running on the same settings
-// file, then Main, then the event loop.
+// file, then the window with the model, its place and its notice, then the event loop.
 #include "app/second_start.h"
+#include "core/clock_model.h"
+#include "profile/settings_files.h"
+#include "ui/alarm_notice.h"
 #include "ui/clock_window.h"
-#include "ui/window_settings.h"
+#include "ui/window_place.h"
 
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -45,11 +48,10 @@ bool AnswerHelpOrVersion(int argc, char **argv)
     return false;
 }
 
-void Main()
+SettingsFiles::Program ThisProgram()
 {
-    LoadSettings();
-    ClockWindow::instance().show();
-    platform::windowSystem().activate(&ClockWindow::instance());
+    return {platform::location().programFolder(), platform::location().programName(),
+            platform::location().installFolder()};
 }
 
 }  // namespace
@@ -69,9 +71,18 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     platform::UseChosenLanguage();
-    if (const std::optional<int> status = HandOverToRunningClock())
+    const SettingsFiles files(ThisProgram());
+    ClockWindow *shown = nullptr;
+    if (const auto status = HandOverToRunningClock(files.pathForWriting(), [&shown] { return shown; }))
         return *status;
-    Main();
+    // The program ends from inside the window's handlers, with none of these destroyed.
+    ClockModel model;
+    WindowPlace place(files);
+    AlarmNotice notice;
+    ClockWindow window(model, place, notice);
+    shown = &window;
+    window.show();
+    platform::windowSystem().activate(&window);
     platform::EndSignalsLikeAClose();
     return app.exec();
 }

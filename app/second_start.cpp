@@ -2,15 +2,16 @@
 
 #include "platform/platform.h"
 #include "platform/translations.h"
-#include "ui/clock_window.h"
-#include "ui/settings_path.h"
 
 #include <cstdio>
 
-std::optional<int> HandOverToRunningClock()
+std::optional<int> HandOverToRunningClock(const QString &path, std::function<QWidget *()> window)
 {
-    const QString path = SettingsPathForWriting();
-    switch (platform::singleInstance().claimSettingsFile(path, BringToFront)) {
+    const auto bringToFront = [window = std::move(window)] {
+        if (QWidget *shown = window())
+            platform::windowSystem().activate(shown);
+    };
+    switch (platform::singleInstance().claimSettingsFile(path, bringToFront)) {
     case platform::SingleInstance::Claim::Ours: return std::nullopt;
     case platform::SingleInstance::Claim::HandedOver:
         std::printf("%s\n",
@@ -31,5 +32,3 @@ std::optional<int> HandOverToRunningClock()
                      .constData());
     return 1;
 }
-
-void BringToFront() { platform::windowSystem().activate(&ClockWindow::instance()); }

@@ -128,6 +128,7 @@ bool ClockModel::runOutIfDue(int64_t tick)
     if (currentRun != Run::CountingDown || readingAt(tick) >= 0)
         return false;
     currentRun = Run::Ringing;
+    rung = dialled;
     clearLength();
     startLabelShown = true;
     return true;

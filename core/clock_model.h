@@ -40,6 +40,8 @@ public:
     Run run() const { return currentRun; }
     bool isCounting() const { return currentRun == Run::CountingUp || currentRun == Run::CountingDown; }
     const Length &length() const { return dialled; }
+    // The length of the countdown that ran out last, as it was dialled.
+    const Length &rungLength() const { return rung; }
     // The tick a count-up started at, or the tick a countdown ends at.
     int64_t runOrigin() const { return origin; }
 
@@ -88,6 +90,7 @@ private:
     Mode currentMode = Mode::Clock;
     Run currentRun = Run::Ready;
     Length dialled;
+    Length rung;
     int64_t origin = 0;
     bool startLabelShown = false;
 };

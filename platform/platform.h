@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sys/types.h>
 
 class QImage;
 class QWidget;
@@ -53,16 +52,6 @@ public:
     // The handler runs from the event loop.
     virtual std::unique_ptr<WallClockTimer> make(std::function<void()> onFire) = 0;
 };
-
-// The descriptor calls under the real wall-clock timers: a timerfd on CLOCK_REALTIME, armed for an
-// absolute moment and cancelled when the clock is set. Tests replace them to play a clock that is
-// set (the read fails with ECANCELED) without setting the machine's clock.
-struct TimerFdCalls {
-    int (*create)();
-    int (*arm)(int fd, int64_t microsecondsSinceEpoch);  // 0 disarms
-    ssize_t (*read)(int fd, uint64_t *expirations);
-};
-TimerFdCalls &timerFdCalls();
 
 // Milliseconds since boot, counting suspended time too, never wrapping.
 class TickCounter {

@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-// Ends the process from wherever it is, nested run loops included. Nothing is destroyed on the way
-// out: the forms and the sound voice are still in use by the very call that ends the program.
+// Ends the process from wherever it is, a handler of the window included. Nothing is destroyed on
+// the way out: the window and the sound voice are still in use by the very call that ends the program.
 class ImmediateEnd final : public ProgramEnd {
 public:
     // A save in progress finishes first, so it leaves no temporary file. The notification's close

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/timer_fd.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,37 +11,25 @@ namespace platform {
 
 namespace {
 
-int CreateTimerFd() { return timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC); }
-
-int ArmTimerFd(int fd, int64_t microsecondsSinceEpoch)
+// An absolute moment on the wall clock, cancelled early by a clock set; 0 disarms.
+int Arm(const TimerFdCalls &calls, int fd, int64_t microsecondsSinceEpoch)
 {
     itimerspec expiry{};
     expiry.it_value.tv_sec = time_t(microsecondsSinceEpoch / 1000000);
     expiry.it_value.tv_nsec = long(microsecondsSinceEpoch % 1000000) * 1000;
     const int flags = microsecondsSinceEpoch ? TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET : 0;
-    return timerfd_settime(fd, flags, &expiry, nullptr);
+    return calls.setTime(fd, flags, &expiry, nullptr);
 }
-
-ssize_t ReadTimerFd(int fd, uint64_t *expirations) { return read(fd, expirations, sizeof *expirations); }
-
-}  // namespace
-
-TimerFdCalls &timerFdCalls()
-{
-    static TimerFdCalls calls{CreateTimerFd, ArmTimerFd, ReadTimerFd};
-    return calls;
-}
-
-namespace {
 
 // A timerfd on CLOCK_REALTIME with an absolute expiry: the kernel ends the wait when the wall
 // clock reaches the moment, and TFD_TIMER_CANCEL_ON_SET ends it early when the clock is set or
 // jumps on resume. The event loop watches the descriptor, so a waiting timer costs no wakeup.
 class TimerFdWallClockTimer final : public WallClockTimer {
 public:
-    explicit TimerFdWallClockTimer(std::function<void()> handler) : onFire(std::move(handler))
+    TimerFdWallClockTimer(const TimerFdCalls &kernel, std::function<void()> handler)
+        : calls(kernel), onFire(std::move(handler))
     {
-        fd = timerFdCalls().create();
+        fd = calls.create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
         if (fd < 0) {
             fallback.setSingleShot(true);
             fallback.setTimerType(Qt::PreciseTimer);
@@ -66,7 +54,7 @@ public:
             return;
         }
         // An expiry of zero would disarm the timer instead: a moment long past fires at once.
-        timerFdCalls().arm(fd, std::max<int64_t>(microsecondsSinceEpoch, 1));
+        Arm(calls, fd, std::max<int64_t>(microsecondsSinceEpoch, 1));
     }
 
     void cancel() override
@@ -75,7 +63,7 @@ public:
             fallback.stop();
             return;
         }
-        timerFdCalls().arm(fd, 0);
+        Arm(calls, fd, 0);
     }
 
 private:
@@ -83,7 +71,7 @@ private:
     void take()
     {
         uint64_t expirations = 0;
-        const ssize_t got = timerFdCalls().read(fd, &expirations);
+        const ssize_t got = calls.read(fd, &expirations, sizeof expirations);
         if (got < 0 && errno != ECANCELED)
             return;  // nothing there after all
         onFire();
@@ -98,6 +86,7 @@ private:
         fallback.start(int(std::max<int64_t>(0, (left + 999) / 1000)));
     }
 
+    const TimerFdCalls calls;
     std::function<void()> onFire;
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -106,14 +95,28 @@ private:
 
 class TimerFdWallClockTimers final : public WallClockTimers {
 public:
+    explicit TimerFdWallClockTimers(const TimerFdCalls &kernel) : calls(kernel) {}
     std::unique_ptr<WallClockTimer> make(std::function<void()> onFire) override
     {
-        return std::make_unique<TimerFdWallClockTimer>(std::move(onFire));
+        return std::make_unique<TimerFdWallClockTimer>(calls, std::move(onFire));
     }
+
+private:
+    const TimerFdCalls calls;
 };
+
+ssize_t ReadDescriptor(int fd, void *buffer, size_t size) { return ::read(fd, buffer, size); }
 
 }  // namespace
 
-template <> WallClockTimers *makeReal<WallClockTimers>() { return new TimerFdWallClockTimers; }
+std::unique_ptr<WallClockTimers> makeTimerFdWallClockTimers(const TimerFdCalls &calls)
+{
+    return std::make_unique<TimerFdWallClockTimers>(calls);
+}
+
+template <> WallClockTimers *makeReal<WallClockTimers>()
+{
+    return makeTimerFdWallClockTimers({timerfd_create, timerfd_settime, ReadDescriptor}).release();
+}
 
 }  // namespace platform

@@ -14,15 +14,17 @@ constexpr int kAnnounceAtMostEveryMs = 1000;
 
 QRect OnScreen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+const Label *LabelOf(const ClockWindow &window, const char *role) { return WindowPart<Label>(window, role); }
+
 // The face is no widget of its own but six digit slots and their colons: an interface without an object.
 class FaceAccessible final : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
-    explicit FaceAccessible(ClockWindow *window) : form(window) {}
+    explicit FaceAccessible(ClockWindow *clockWindow) : shownOn(clockWindow) {}
 
-    bool isValid() const override { return form; }
+    bool isValid() const override { return shownOn; }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return form ? form->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(form); }
+    QWindow *window() const override { return shownOn ? shownOn->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(shownOn); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -31,12 +33,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!form)
+        if (!shownOn)
             return {};
         switch (t) {
         case QAccessible::Name:
-        case QAccessible::Value: return FaceReading(*form);
-        case QAccessible::Description: return FaceDescription(*form);
+        case QAccessible::Value: return FaceReading(*shownOn);
+        case QAccessible::Description: return FaceDescription(*shownOn);
         default: return {};
         }
     }
@@ -44,16 +46,17 @@ public:
 
     QRect rect() const override
     {
-        if (!form)
+        if (!shownOn)
             return {};
-        return OnScreen(form->firstPairTens) | OnScreen(form->thirdPairOnes);
+        return OnScreen(WindowPart<QWidget>(*shownOn, "firstPairTens")) |
+               OnScreen(WindowPart<QWidget>(*shownOn, "thirdPairOnes"));
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = !form || !form->isVisible();
+        s.invisible = !shownOn || !shownOn->isVisible();
         return s;
     }
 
@@ -85,7 +88,7 @@ public:
     }
 
 private:
-    QPointer<ClockWindow> form;
+    QPointer<ClockWindow> shownOn;
 };
 
 // A label that does something when clicked is a button whose press clicks it; the mode caption,
@@ -109,8 +112,8 @@ public:
         return label()->clickable() ? QStringList{pressAction()} : QStringList{};
     }
 
-    // Queued, as a mouse click is: START runs the whole count inside its handler, which must not
-    // run inside the caller's request.
+    // Queued, as a mouse click is: the handler changes the labels the caller may be looking at,
+    // and a waited sound would hold the caller's request.
     void doAction(const QString &actionName) override
     {
         Label *l = label();
@@ -128,14 +131,14 @@ private:
 // labels of the bottom row, then EXIT and Always Top. The digit slots and pictures are the face's.
 class WindowAccessible final : public QAccessibleWidget {
 public:
-    explicit WindowAccessible(ClockWindow *form) : QAccessibleWidget(form, QAccessible::Window)
+    explicit WindowAccessible(ClockWindow *window) : QAccessibleWidget(window, QAccessible::Window)
     {
-        face = new FaceAccessible(form);
+        face = new FaceAccessible(window);
         faceId = QAccessible::registerAccessibleInterface(face);
     }
     ~WindowAccessible() override { QAccessible::deleteAccessibleInterface(faceId); }
 
-    FaceAccessible *Face() const { return face; }
+    FaceAccessible *faceInterface() const { return face; }
 
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override { return children().value(index); }
@@ -154,11 +157,14 @@ public:
 private:
     QList<QAccessibleInterface *> children() const
     {
-        const ClockWindow *f = static_cast<const ClockWindow *>(widget());
-        QList<QAccessibleInterface *> list{QAccessible::queryAccessibleInterface(f->modeCaption), face};
-        for (Label *label : {f->clockModeButton, f->timerModeButton, f->startButton, f->stopClearButton,
-                             f->exitButton, f->topmostSwitch})
-            list.append(QAccessible::queryAccessibleInterface(label));
+        const ClockWindow &window = *static_cast<const ClockWindow *>(widget());
+        auto interfaceOf = [&window](const char *role) {
+            return QAccessible::queryAccessibleInterface(const_cast<Label *>(LabelOf(window, role)));
+        };
+        QList<QAccessibleInterface *> list{interfaceOf("modeCaption"), face};
+        for (const char *role : {"clockModeButton", "timerModeButton", "startButton", "stopClearButton",
+                                 "exitButton", "topmostSwitch"})
+            list.append(interfaceOf(role));
         return list;
     }
 
@@ -180,10 +186,10 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
 // changes a hundred times a second in a run: no listener wants to hear each one.
 class FaceAnnouncer final : public QObject, public QAccessible::ActivationObserver {
 public:
-    explicit FaceAnnouncer(ClockWindow &window) : QObject(&window), form(window)
+    explicit FaceAnnouncer(ClockWindow &window) : QObject(&window), announced(window)
     {
         look.setInterval(kLookEveryMs);
-        connect(&look, &QTimer::timeout, this, &FaceAnnouncer::Look);
+        connect(&look, &QTimer::timeout, this, &FaceAnnouncer::lookAtFace);
         quiet.setSingleShot(true);
         quiet.setInterval(kAnnounceAtMostEveryMs);
         QAccessible::installActivationObserver(this);
@@ -197,24 +203,24 @@ public:
             look.stop();
             return;
         }
-        said = FaceReading(form);  // a listener that arrives reads the face itself
-        saidDescription = FaceDescription(form);
+        said = FaceReading(announced);  // a listener that arrives reads the face itself
+        saidDescription = FaceDescription(announced);
         look.start();
     }
 
 private:
-    void Look()
+    void lookAtFace()
     {
         if (quiet.isActive())
             return;
-        const QString reading = FaceReading(form);
-        const QString description = FaceDescription(form);
+        const QString reading = FaceReading(announced);
+        const QString description = FaceDescription(announced);
         if (reading == said && description == saidDescription)
             return;
-        auto *window = dynamic_cast<WindowAccessible *>(QAccessible::queryAccessibleInterface(&form));
+        auto *window = dynamic_cast<WindowAccessible *>(QAccessible::queryAccessibleInterface(&announced));
         if (!window)
             return;
-        FaceAccessible *face = window->Face();
+        FaceAccessible *face = window->faceInterface();
         if (reading != said) {
             QAccessibleTextUpdateEvent text(face, 0, said, reading);
             QAccessible::updateAccessibility(&text);
@@ -230,7 +236,7 @@ private:
         quiet.start();
     }
 
-    ClockWindow &form;
+    ClockWindow &announced;
     QTimer look;
     QTimer quiet;
     QString said;
@@ -248,7 +254,7 @@ void InstallAccessibility()
     (void)installed;
 }
 
-void AnnounceFaceChanges(ClockWindow &form) { new FaceAnnouncer(form); }
+void AnnounceFaceChanges(ClockWindow &window) { new FaceAnnouncer(window); }
 
 void CaptionChanged(Label *label)
 {

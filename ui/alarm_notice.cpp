@@ -1,32 +1,31 @@
-// A run-out also reaches a user who has muted the sound or whose clock lies behind other windows.
+#include "ui/alarm_notice.h"
+
 #include "assets/pictures.h"
 #include "platform/platform.h"
-#include "ui/clock_window.h"
 
-#include <QPointer>
-
-// `length` is the countdown's as set at START.
-void ClockWindow::notifyAlarm(const QString &length)
+void AlarmNotice::show(QWidget &shownOn, const QString &length, std::function<void()> acknowledge)
 {
-    const QPointer<ClockWindow> self(this);
-    platform::notifier().alarmStarted(length, assets::IconPicture(), [self] {
-        if (self)
-            self->onKeyPressed();  // the notification's action acknowledges as a key does
-    });
+    window = &shownOn;
+    up = true;
+    platform::notifier().alarmStarted(length, assets::IconPicture(), std::move(acknowledge));
     // An active window needs no pointing at, and window managers refuse the request for one.
-    if (!isActiveWindow()) {
-        platform::windowSystem().demandAttention(this, true);
+    if (!shownOn.isActiveWindow()) {
+        platform::windowSystem().demandAttention(&shownOn, true);
         attentionDemanded = true;
     }
 }
 
 // The window manager drops the request when the window is activated, but an acknowledgement by a
 // mouse move leaves the window inactive: the request is withdrawn explicitly.
-void ClockWindow::withdrawAlarmNotice()
+void AlarmNotice::withdraw()
 {
+    if (!up)
+        return;
+    up = false;
     platform::notifier().alarmEnded();
     if (!attentionDemanded)
         return;
     attentionDemanded = false;
-    platform::windowSystem().demandAttention(this, false);
+    if (window)
+        platform::windowSystem().demandAttention(window, false);
 }

@@ -151,7 +151,6 @@ class SecondTimer : public QObject {
 public:
     SecondTimer(QObject *parent, bool startEnabled);
     ~SecondTimer() override;
-    bool isEnabled() const { return enabled; }
     void setEnabled(bool on);
 
 signals:

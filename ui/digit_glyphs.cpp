@@ -6,18 +6,18 @@
 
 DigitGlyphs &DigitGlyphs::instance()
 {
-    static DigitGlyphs *form = new DigitGlyphs;  // never destroyed: the program ends without unloading it
-    return *form;
+    static DigitGlyphs *set = new DigitGlyphs;  // never destroyed: the program ends without unloading it
+    return *set;
 }
 
 DigitGlyphs::DigitGlyphs()
 {
     for (int n = 0; n < 10; ++n)
-        firstPairTens[size_t(n)] = assets::GlyphPicture(n);
+        glyphs[size_t(n)] = assets::GlyphPicture(n);
 }
 
 const QImage &Glyph(int n)
 {
     assert(n >= 0 && n <= 9);
-    return DigitGlyphs::instance().firstPairTens[size_t(n)];
+    return DigitGlyphs::instance().glyphs[size_t(n)];
 }

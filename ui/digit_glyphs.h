@@ -7,7 +7,7 @@ class DigitGlyphs {
 public:
     static DigitGlyphs &instance();
     // Glyph n is element n; there is no other element.
-    std::array<QImage, 10> firstPairTens;
+    std::array<QImage, 10> glyphs;
 
 private:
     DigitGlyphs();

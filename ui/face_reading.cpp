@@ -17,19 +17,26 @@ QChar DigitShown(const QImage &picture)
     return '?';
 }
 
-template <typename Slot> QString PairShown(const Slot *tens, const Slot *ones)
+template <typename Slot> QChar SlotShown(const ClockWindow &window, const char *role)
 {
-    return QString(DigitShown(tens->shownImage())) + DigitShown(ones->shownImage());
+    return DigitShown(WindowPart<Slot>(window, role)->shownImage());
 }
+
+template <typename Slot> QString PairShown(const ClockWindow &window, const char *tens, const char *ones)
+{
+    return QString(SlotShown<Slot>(window, tens)) + SlotShown<Slot>(window, ones);
+}
+
+bool Shown(const ClockWindow &window, const char *role) { return WindowPart<Control>(window, role)->shown(); }
 
 }  // namespace
 
-QString FaceReading(const ClockWindow &f)
+QString FaceReading(const ClockWindow &window)
 {
-    const QString first = PairShown(f.firstPairTens, f.firstPairOnes);
-    const QString second = PairShown(f.secondPairTens, f.secondPairOnes);
-    const QString third = PairShown(f.thirdPairTens, f.thirdPairOnes);
-    const ClockModel &model = f.state();
+    const QString first = PairShown<PictureBox>(window, "firstPairTens", "firstPairOnes");
+    const QString second = PairShown<PictureBox>(window, "secondPairTens", "secondPairOnes");
+    const QString third = PairShown<ImageBox>(window, "thirdPairTens", "thirdPairOnes");
+    const ClockModel &model = window.state();
     if (model.mode() == ClockModel::Mode::Clock && !model.isCounting())
         return first + ':' + second + ':' + third;
     if (model.isCounting() || third == QLatin1String("00"))
@@ -37,14 +44,14 @@ QString FaceReading(const ClockWindow &f)
     return first + ':' + second + '.' + third;
 }
 
-QString FaceDescription(const ClockWindow &f)
+QString FaceDescription(const ClockWindow &window)
 {
     QStringList meanings;
-    if (f.amIndicator->shown())
+    if (Shown(window, "amIndicator"))
         meanings << QCoreApplication::translate("FaceReading", "AM");
-    if (f.pmIndicator->shown())
+    if (Shown(window, "pmIndicator"))
         meanings << QCoreApplication::translate("FaceReading", "PM");
-    const ClockModel &model = f.state();
+    const ClockModel &model = window.state();
     if (model.isCounting())
         meanings << QCoreApplication::translate("FaceReading", "timer running");
     else if (model.run() == ClockModel::Run::Ringing)

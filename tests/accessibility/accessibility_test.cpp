@@ -1,8 +1,7 @@
 // The window as assistive technology sees it through Qt's accessibility layer, with the AT-SPI
 // bridge on: its tree, the face's text in both modes, the labels' press actions, and how often the
 // face is announced. On fake time, ticks, pump and sound.
-#include "support/fake_platform.h"
-#include "ui/clock_window.h"
+#include "ui/clock_window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,37 +10,23 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public ClockWindowTest {
 public:
-    fake::Platform fakes;
-
-    ClockWindow &form()
-    {
-        ClockWindow &f = ClockWindow::instance();
-        if (!f.isVisible()) {
-            f.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        }
-        return f;
-    }
-
-    QAccessibleInterface *window() { return QAccessible::queryAccessibleInterface(&form()); }
+    QAccessibleInterface *accessibleWindow() { return QAccessible::queryAccessibleInterface(&window()); }
 
     // The window's child of that name, or null.
     QAccessibleInterface *named(const QString &name)
     {
-        QAccessibleInterface *w = window();
+        QAccessibleInterface *w = accessibleWindow();
         for (int i = 0; i < w->childCount(); ++i)
             if (w->child(i)->text(QAccessible::Name) == name)
                 return w->child(i);
         return nullptr;
     }
 
-    QAccessibleInterface *face() { return window()->child(1); }
+    QAccessibleInterface *face() { return accessibleWindow()->child(1); }
 
     // Presses as a screen reader does; the click arrives with the next events.
     void press(const QString &name)
@@ -50,16 +35,6 @@ public:
         ASSERT_TRUE(label) << "no child named " << name.toStdString();
         ASSERT_TRUE(label->actionInterface());
         label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    }
-
-    void dial(ClockWindow &f, int minOnes, int secTens, int secOnes)
-    {
-        for (int i = 0; i < minOnes; ++i)
-            f.onMinuteOnesPressed(Qt::LeftButton);
-        for (int i = 0; i < secTens; ++i)
-            f.onSecondTensPressed(Qt::LeftButton);
-        for (int i = 0; i < secOnes; ++i)
-            f.onSecondOnesPressed(Qt::LeftButton);
     }
 };
 
@@ -75,7 +50,7 @@ struct Child {
 TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOrder)
 {
     fakes.timeOfDay.time = {10, 32, 15};
-    QAccessibleInterface *w = window();
+    QAccessibleInterface *w = accessibleWindow();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->role(), QAccessible::Window);
     EXPECT_EQ(w->text(QAccessible::Name), "KIRO-CLOCK");
@@ -117,35 +92,34 @@ namespace {
 // A state of the window and what the face says in it.
 struct Reading {
     const char *name;
-    std::function<void(AccessibilityTest &, ClockWindow &)> reach;
+    std::function<void(AccessibilityTest &)> reach;
     const char *text;
     const char *description;
 };
 
 void PrintTo(const Reading &r, std::ostream *os) { *os << r.name; }
 
-class FaceReading : public AccessibilityTest, public ::testing::WithParamInterface<Reading> {};
+class FaceReadingTest : public AccessibilityTest, public ::testing::WithParamInterface<Reading> {};
 
 // A countdown of 05:00 stopped on its second pass, 1.23 s in.
-void StoppedOnTheSecondPass(AccessibilityTest &t, ClockWindow &f)
+void StoppedOnTheSecondPass(AccessibilityTest &t)
 {
-    f.onTimerModeClicked();
-    t.dial(f, 5, 0, 0);
+    t.dial(5, 0);
     t.fakes.tickTimers.onWake = [&](int pass) {
         t.fakes.tickCounter.tick += 1230;
         if (pass == 1)
-            f.onStopClearClicked();
+            t.clickLabel("stopClearButton");
     };
-    f.onStartClicked();
+    t.clickLabel("startButton");
     t.fakes.tickTimers.runUntilIdle();
 }
 
 }  // namespace
 
-TEST_P(FaceReading, SaysWhatTheDigitsShowAndWhatThePicturesMean)
+TEST_P(FaceReadingTest, SaysWhatTheDigitsShowAndWhatThePicturesMean)
 {
-    ClockWindow &f = form();
-    GetParam().reach(*this, f);
+    window();
+    GetParam().reach(*this);
     QAccessibleInterface *text = face();
     EXPECT_EQ(text->text(QAccessible::Name), GetParam().text);
     EXPECT_EQ(text->text(QAccessible::Value), GetParam().text);
@@ -154,49 +128,41 @@ TEST_P(FaceReading, SaysWhatTheDigitsShowAndWhatThePicturesMean)
     EXPECT_EQ(text->text(QAccessible::Description), GetParam().description);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, FaceReading,
-                         ::testing::Values(Reading{"ClockAfternoon",
-                                                   [](AccessibilityTest &test, ClockWindow &f) {
-                                                       test.fakes.timeOfDay.time = {15, 4, 33};
-                                                       f.onClockRefresh();
-                                                   },
-                                                   "15:04:33", "PM"},
-                                           Reading{"TimerDialled",
-                                                   [](AccessibilityTest &test, ClockWindow &f) {
-                                                       f.onTimerModeClicked();
-                                                       test.dial(f, 4, 5, 9);
-                                                   },
-                                                   "04:59", ""},
-                                           Reading{"TimerStoppedWithHundredths", StoppedOnTheSecondPass,
-                                                   "04:58.77", ""},
-                                           Reading{"AlarmRinging",
-                                                   [](AccessibilityTest &test, ClockWindow &f) {
-                                                       f.onTimerModeClicked();
-                                                       test.dial(f, 0, 0, 1);
-                                                       test.fakes.tickTimers.onWake = [&](int) {
-                                                           test.fakes.tickCounter.tick += 300;
-                                                       };
-                                                       f.onStartClicked();
-                                                       test.fakes.tickTimers.runUntilIdle();
-                                                   },
-                                                   "00:00", "countdown finished, alarm ringing"}),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    States, FaceReadingTest,
+    ::testing::Values(Reading{"ClockAfternoon",
+                              [](AccessibilityTest &test) {
+                                  test.fakes.timeOfDay.time = {15, 4, 33};
+                                  test.tickClockRefresh();
+                              },
+                              "15:04:33", "PM"},
+                      Reading{"TimerDialled", [](AccessibilityTest &test) { test.dial(4, 59); }, "04:59", ""},
+                      Reading{"TimerStoppedWithHundredths", StoppedOnTheSecondPass, "04:58.77", ""},
+                      Reading{"AlarmRinging",
+                              [](AccessibilityTest &test) {
+                                  test.dial(0, 1);
+                                  test.fakes.tickTimers.onWake = [&](int) {
+                                      test.fakes.tickCounter.tick += 300;
+                                  };
+                                  test.clickLabel("startButton");
+                                  test.fakes.tickTimers.runUntilIdle();
+                              },
+                              "00:00", "countdown finished, alarm ringing"}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
 {
-    ClockWindow &f = form();
-    f.onTimerModeClicked();
-    dial(f, 1, 0, 0);
+    dial(1, 0);
     QString reading, description;
     fakes.tickTimers.onWake = [&](int pass) {
         fakes.tickCounter.tick += 4680;
         if (pass == 1) {  // 00:55.32 on the digits
             reading = face()->text(QAccessible::Name);
             description = face()->text(QAccessible::Description);
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
         }
     };
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(reading, "00:55");
     EXPECT_EQ(description, "timer running");
@@ -205,11 +171,12 @@ TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
 
 TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
 {
-    ClockWindow &f = form();
+    ClockWindow &f = window();
     press("TM");
     QCoreApplication::processEvents();
     ASSERT_TRUE((f.state().mode() == ClockModel::Mode::Timer));
-    dial(f, 0, 3, 0);
+    for (int i = 0; i < 3; ++i)
+        pressSlot("secondPairTens");
 
     bool ranInside = false;
     fakes.tickTimers.onWake = [&](int pass) {
@@ -235,15 +202,17 @@ TEST_F(AccessibilityTest, PressingStartRunsAndPressingStopStops)
 
 TEST_F(AccessibilityTest, AHiddenOrIdleLabelDoesNothingWhenPressed)
 {
-    ClockWindow &f = form();
-    fakes.tickTimers.onWake = [&](int) { f.onStopClearClicked(); };  // a run that starts anyway ends at once
-    press("START");                                                  // hidden in clock mode
+    window();
+    fakes.tickTimers.onWake = [&](int) {
+        clickLabel("stopClearButton");
+    };               // a run that starts anyway ends at once
+    press("START");  // hidden in clock mode
     QCoreApplication::processEvents();
     fakes.tickTimers.runUntilIdle();
     EXPECT_TRUE(fakes.sound.calls.empty()) << "a hidden START started a run";
     EXPECT_EQ(fakes.tickTimers.passes, 0);
 
-    QAccessibleInterface *caption = window()->child(0);
+    QAccessibleInterface *caption = accessibleWindow()->child(0);
     ASSERT_TRUE(caption->actionInterface());
     EXPECT_TRUE(caption->actionInterface()->actionNames().isEmpty());
 }
@@ -264,9 +233,7 @@ void CountFaceEvents(QAccessibleEvent *event)
 // A run changes the face a hundred times a second; a listener hears of it at most once a second.
 TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
 {
-    ClockWindow &f = form();
-    f.onTimerModeClicked();
-    dial(f, 0, 0, 2);
+    dial(0, 2);
     std::vector<QAccessible::Event> events;
     faceEvents = &events;
     watchedFace = face();
@@ -279,7 +246,7 @@ TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
         QThread::msleep(10);
         QCoreApplication::processEvents();
     };
-    f.onStartClicked();  // 2 s of face changes, then the alarm
+    clickLabel("startButton");  // 2 s of face changes, then the alarm
     fakes.tickTimers.runUntilIdle();
     QTest::qWait(1500);  // time for the last reading to go out
     const qint64 elapsedMs = watch.elapsed();
@@ -300,8 +267,8 @@ TEST_F(AccessibilityTest, TheFaceIsAnnouncedAtMostOnceASecond)
 // hears of it at most once a second, and of the last reading once the presses stop.
 TEST_F(AccessibilityTest, FastDiallingIsAnnouncedAtMostOnceASecond)
 {
-    ClockWindow &f = form();
-    f.onTimerModeClicked();
+    ClockWindow &f = window();
+    clickLabel("timerModeButton");
     std::vector<QAccessible::Event> events;
     faceEvents = &events;
     watchedFace = face();
@@ -311,7 +278,7 @@ TEST_F(AccessibilityTest, FastDiallingIsAnnouncedAtMostOnceASecond)
     watch.start();
     int presses = 0;
     while (watch.elapsed() < 2500) {
-        f.onSecondOnesPressed(Qt::LeftButton);
+        pressSlot("secondPairOnes");
         ++presses;
         QTest::qWait(50);
     }

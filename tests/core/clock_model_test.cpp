@@ -209,6 +209,20 @@ TEST(ClockModelLength, TimerModeRunOutAndClearSetItBackToZero)
     EXPECT_EQ(m.length().text(), "01:00") << "clock mode keeps the length";
 }
 
+// What the alarm's notice tells: the countdown as dialled, though the run-out sets the length back.
+TEST(ClockModelLength, TheRungLengthIsTheCountdownAsDialled)
+{
+    ClockModel m;
+    m.showTimer();
+    m.stepDigit(ClockModel::Digit::SecondTens, ClockModel::Step::Up);
+    m.stepDigit(ClockModel::Digit::SecondOnes, ClockModel::Step::Down);
+    Do(m, A::Start);
+    Do(m, A::RunOut);
+    ASSERT_EQ(m.run(), ClockModel::Run::Ringing);
+    EXPECT_EQ(m.rungLength().text(), "00:19");
+    EXPECT_TRUE(m.length().isZero());
+}
+
 TEST(ClockModelReading, CountsUpFromStartAndDownToTheEnd)
 {
     ClockModel up;

@@ -1,8 +1,7 @@
 // The face at QT_SCALE_FACTOR=2: every picture is the 1x picture with each pixel as a 2x2 block,
 // while the labels are drawn at the finer size rather than enlarged.
 #include "assets/pictures.h"
-#include "support/fake_platform.h"
-#include "ui/clock_window.h"
+#include "ui/clock_window_fixture.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -67,12 +66,12 @@ QImage ExpectedFace(const std::vector<Region> &regions)
 
 QRect Device(const QRect &logical) { return {logical.topLeft() * kScale, logical.size() * kScale}; }
 
-std::vector<Label *> VisibleLabels(const ClockWindow &f)
+std::vector<const Label *> VisibleLabels(const ClockWindow &f)
 {
-    std::vector<Label *> shown;
-    for (Label *label : {f.modeCaption, f.exitButton, f.topmostSwitch, f.clockModeButton, f.timerModeButton,
-                         f.startButton, f.stopClearButton})
-        if (label->shown())
+    std::vector<const Label *> shown;
+    for (const char *role : {"modeCaption", "exitButton", "topmostSwitch", "clockModeButton",
+                             "timerModeButton", "startButton", "stopClearButton"})
+        if (const Label *label = LabelOf(f, role); label && label->shown())
             shown.push_back(label);
     return shown;
 }
@@ -96,15 +95,13 @@ struct FaceCase {
     fake::Time time;
 };
 
-class HiDpiFaceTest : public ::testing::TestWithParam<FaceCase> {};
+class HiDpiFaceTest : public ClockWindowTest, public ::testing::WithParamInterface<FaceCase> {};
 
 TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
 {
     const fake::Time t = GetParam().time;
-    fake::Platform fakes;
     fakes.timeOfDay.time = t;
-    ClockWindow &f = ClockWindow::instance();
-    f.show();
+    ClockWindow &f = window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.devicePixelRatioF(), double(kScale)) << "run with QT_SCALE_FACTOR=2";
 
@@ -115,7 +112,7 @@ TEST_P(HiDpiFaceTest, PicturesArePixelDoubledAndLabelsAreFine)
 
     const std::vector<Region> regions = RegionsOf(t.h, t.m, t.s);
     const QImage expected = ExpectedFace(regions);
-    const std::vector<Label *> labels = VisibleLabels(f);
+    const std::vector<const Label *> labels = VisibleLabels(f);
 
     // Each differing pixel counts against the front-most region it lies in, else the background.
     struct Tally {
@@ -173,18 +170,22 @@ INSTANTIATE_TEST_SUITE_P(Times, HiDpiFaceTest,
 
 // A slot drawn straight onto the window carries the same device pixels as its repaint: the 1x
 // picture, each pixel a 2x2 block, at twice its place.
-TEST(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
+using HiDpiStraightDrawingTest = ClockWindowTest;
+
+TEST_F(HiDpiStraightDrawingTest, PutPixelsAreTheRepaintedPixels)
 {
-    fake::Platform fakes;
     fakes.timeOfDay.time = {9, 15, 37};
-    ClockWindow &f = ClockWindow::instance();
-    f.show();
+    ClockWindow &f = window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.clockRefresh->setEnabled(false);
+    // A count-up in clock mode, with the AM sign of 09:15:37 beside it.
+    pressKey();  // in clock mode a key shows START
+    clickLabel("startButton");
+    ASSERT_EQ(FaceOf(f), "00 00 00");
     QCoreApplication::processEvents();
     fakes.windowSystem.acceptPuts = true;
-    f.drawRunFace(0, 42, 86);  // from 09 15 37: all but firstPairTens; firstPairOnes and secondPairOnes lie
-                               // partly under others
+    wakeRunAfter(9 * 60000 + 42 * 1000 + 860);  // all but firstPairTens; firstPairOnes and secondPairOnes lie
+                                                // partly under others
+    ASSERT_EQ(FaceOf(f), "09 42 86");
     const QImage shot = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(fakes.windowSystem.puts.size(), 1u);  // one change, one put
     for (const fake::PutCall &put : fakes.windowSystem.puts) {

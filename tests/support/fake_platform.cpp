@@ -1,9 +1,5 @@
 #include "support/fake_platform.h"
 
-#include "ui/clock_window.h"
-#include "ui/settings_path.h"
-#include "ui/window_settings.h"
-
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -42,6 +38,12 @@ WallClockTimer *WallClockTimers::nextDue()
         if (t->due && (!first || *t->due < *first->due))
             first = t;
     return first;
+}
+
+bool WallClockTimers::anyArmed() const
+{
+    return std::any_of(timers.begin(), timers.end(),
+                       [](const WallClockTimer *t) { return t->due.has_value(); });
 }
 
 bool WallClockTimers::runUntil(int64_t microsecondsSinceEpoch)
@@ -90,6 +92,15 @@ TickTimer *TickTimers::armed() const
         if (t->due)
             return t;
     return nullptr;
+}
+
+bool TickTimers::fireArmed()
+{
+    TickTimer *t = armed();
+    if (!t)
+        return false;
+    t->fire();
+    return true;
 }
 
 std::optional<int64_t> TickTimers::askedWake() const
@@ -178,15 +189,8 @@ Platform::Platform()
     s.programEnd = &programEnd;
     s.singleInstance = &singleInstance;
     replaced = platform::install(s);
-    ClockWindow::forgetInstance();
-    ForgetSettingsDirectory();
-    alwaysOnTop = false;
 }
 
-Platform::~Platform()
-{
-    ClockWindow::forgetInstance();
-    platform::install(replaced);
-}
+Platform::~Platform() { platform::install(replaced); }
 
 }  // namespace fake

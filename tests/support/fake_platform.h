@@ -43,6 +43,8 @@ public:
     // timer kept firing without the clock moving (a test must never hang).
     bool runUntil(int64_t microsecondsSinceEpoch);
     void setClock(int64_t microsecondsSinceEpoch);
+    // Whether some timer waits for a moment of the clock.
+    bool anyArmed() const;
     // When each timer fired, by the fake wall clock.
     std::vector<int64_t> fired;
 
@@ -92,6 +94,8 @@ public:
     bool followWakes = false;
     int maxPasses = 100000;
     void runUntilIdle();
+    // One wake of the armed timer now, with no script; false when none is armed.
+    bool fireArmed();
     // The moment the armed timer asked for, if one is armed.
     std::optional<int64_t> askedWake() const;
 
@@ -238,8 +242,8 @@ public:
     void end() override { ++ends; }
 };
 
-// All doubles at once, each named as the service it stands in for, installed on construction with
-// a fresh ClockWindow and fresh settings; the services they replaced come back when it goes.
+// All doubles at once, each named as the service it stands in for, installed on construction;
+// the services they replaced come back when it goes.
 struct Platform {
     TimeOfDay timeOfDay;
     WallClockTimers wallClockTimers{&timeOfDay};

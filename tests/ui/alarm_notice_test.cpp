@@ -20,16 +20,16 @@ public:
     // Timer mode with the length mm:ss dialled on the four digits.
     ClockWindow &dialled(int mm, int ss)
     {
-        ClockWindow &f = form();
-        f.onTimerModeClicked();
+        ClockWindow &f = window();
+        clickLabel("timerModeButton");
         for (int n = 0; n < mm / 10; ++n)
-            f.onMinuteTensPressed(Qt::LeftButton);
+            pressSlot("firstPairTens", Qt::LeftButton);
         for (int n = 0; n < mm % 10; ++n)
-            f.onMinuteOnesPressed(Qt::LeftButton);
+            pressSlot("firstPairOnes", Qt::LeftButton);
         for (int n = 0; n < ss / 10; ++n)
-            f.onSecondTensPressed(Qt::LeftButton);
+            pressSlot("secondPairTens", Qt::LeftButton);
         for (int n = 0; n < ss % 10; ++n)
-            f.onSecondOnesPressed(Qt::LeftButton);
+            pressSlot("secondPairOnes", Qt::LeftButton);
         return f;
     }
 
@@ -44,7 +44,7 @@ public:
                 atPass(pass);
             fakes.tickCounter.tick += stepMs;
         };
-        f.onStartClicked();
+        clickLabel("startButton");
         fakes.tickTimers.runUntilIdle();
     }
 
@@ -60,7 +60,7 @@ public:
         focus->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(focus));
         run(f, 100);
-        EXPECT_TRUE(f.runningIndicator->shown() && !f.state().isCounting()) << "not in the alarm state";
+        EXPECT_TRUE(Shown(f, "runningIndicator") && !f.state().isCounting()) << "not in the alarm state";
         return f;
     }
 
@@ -116,14 +116,14 @@ TEST_F(AlarmNoticeTest, RunsThatDoNotRunOutNotifyNothing)
     ClockWindow &f = dialled(0, 5);
     run(f, 100, [&](int pass) {
         if (pass == 3)
-            f.onStopClearClicked();  // STOP
+            clickLabel("stopClearButton");  // STOP
     });
-    f.onKeyPressed();
-    f.onStopClearClicked();
-    f.onTimerModeClicked();
+    pressKey();
+    clickLabel("stopClearButton");
+    clickLabel("timerModeButton");
     run(f, 100, [&](int pass) {
         if (pass == 3)
-            f.onStopClearClicked();  // a count-up, stopped
+            clickLabel("stopClearButton");  // a count-up, stopped
     });
     EXPECT_TRUE(starts().empty());
     EXPECT_TRUE(fakes.windowSystem.attentionCalls.empty());
@@ -133,7 +133,7 @@ TEST_F(AlarmNoticeTest, OnlyAnInactiveWindowAsksForAttention)
 {
     ranOut(true);
     EXPECT_TRUE(fakes.windowSystem.attentionCalls.empty()) << "asked while active";
-    form().onKeyPressed();
+    pressKey();
     EXPECT_TRUE(fakes.windowSystem.attentionCalls.empty()) << "withdrew what it never asked for";
 }
 
@@ -167,30 +167,32 @@ TEST_P(AlarmEnd, WithdrawsTheNotificationAndTheRequestForAttention)
     if (GetParam().acknowledges) {
         EXPECT_EQ(fakes.sound.calls,
                   (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::UntilEnd}}));
-        EXPECT_FALSE(f.runningIndicator->shown());
-        EXPECT_TRUE(f.clockModeButton->shown());
-        EXPECT_TRUE(f.startButton->shown());
-        EXPECT_FALSE(f.stopClearButton->shown());
+        EXPECT_FALSE(Shown(f, "runningIndicator"));
+        EXPECT_TRUE(Shown(f, "clockModeButton"));
+        EXPECT_TRUE(Shown(f, "startButton"));
+        EXPECT_FALSE(Shown(f, "stopClearButton"));
     }
     // Nothing is left to withdraw: later keys and moves send nothing more.
-    f.onPointerMoved(AtTwips(31, 30));
-    f.onKeyPressed();
+    movePointer(AtTwips(31, 30));
+    pressKey();
     EXPECT_EQ(fakes.windowSystem.attentionCalls.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AlarmEnd,
-    ::testing::Values(
-        Way{"Key", [](AlarmNoticeTest &, ClockWindow &f) { f.onKeyPressed(); }, true},
-        Way{"MouseMove", [](AlarmNoticeTest &, ClockWindow &f) { f.onPointerMoved(AtTwips(30, 30)); }, true},
-        Way{"NotificationAction",
-            [](AlarmNoticeTest &test, ClockWindow &) { test.fakes.notifier.acknowledge(); }, true},
-        Way{"StartAgain",
-            [](AlarmNoticeTest &test, ClockWindow &f) {
-                test.run(f, 10, [&f](int pass) {
-                    if (pass == 2)
-                        f.onStopClearClicked();
-                });
-            },
-            false}),
+    ::testing::Values(Way{"Key", [](AlarmNoticeTest &test, ClockWindow &) { test.pressKey(); }, true},
+                      Way{"MouseMove",
+                          [](AlarmNoticeTest &test, ClockWindow &) { test.movePointer(AtTwips(30, 30)); },
+                          true},
+                      Way{"NotificationAction",
+                          [](AlarmNoticeTest &test, ClockWindow &) { test.fakes.notifier.acknowledge(); },
+                          true},
+                      Way{"StartAgain",
+                          [](AlarmNoticeTest &test, ClockWindow &f) {
+                              test.run(f, 10, [&test](int pass) {
+                                  if (pass == 2)
+                                      test.clickLabel("stopClearButton");
+                              });
+                          },
+                          false}),
     [](const auto &row) { return std::string(row.param.name); });

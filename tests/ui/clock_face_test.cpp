@@ -1,7 +1,7 @@
-// The digit-pair rules, the clock face on fake time, and on the real clock in other zones.
+// The clock face on fake time, and on the real clock in other zones.
 #include "clock_window_fixture.h"
-#include "core/digit_pairs.h"
 #include "platform/platform.h"
+#include "platform/timer_fd.h"
 #include "ui/face_colours.h"
 
 #include <QDateTime>
@@ -11,51 +11,8 @@
 #include <ctime>
 #include <memory>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
-
-struct PairCase {
-    int value;
-    int topDigit;
-    std::optional<PairGlyphs> expected;
-};
-
-class PairRuleTest : public ::testing::TestWithParam<PairCase> {};
-
-TEST_P(PairRuleTest, GivesTensAndOnes)
-{
-    const PairCase c = GetParam();
-    EXPECT_EQ(PairRule(c.value, c.topDigit), c.expected) << c.value << " top " << c.topDigit;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, PairRuleTest,
-    ::testing::Values(PairCase{-1, 5, std::nullopt}, PairCase{-20, 9, std::nullopt},
-                      PairCase{-32768, 5, std::nullopt}, PairCase{0, 5, PairGlyphs{0, 0}},
-                      PairCase{9, 5, PairGlyphs{0, 9}}, PairCase{10, 5, PairGlyphs{1, 0}},
-                      PairCase{59, 5, PairGlyphs{5, 9}}, PairCase{75, 9, PairGlyphs{7, 5}},
-                      PairCase{99, 9, PairGlyphs{9, 9}},
-                      // above the top: the pair shows its top value
-                      PairCase{60, 5, PairGlyphs{5, 9}}, PairCase{75, 5, PairGlyphs{5, 9}},
-                      PairCase{100, 9, PairGlyphs{9, 9}}, PairCase{32767, 5, PairGlyphs{5, 9}}),
-    [](const auto &row) {
-        const int value = row.param.value;
-        return (value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value)) + "Top" +
-               std::to_string(row.param.topDigit);
-    });
-
-class HourPairTest : public ::testing::TestWithParam<std::pair<int, PairGlyphs>> {};
-
-TEST_P(HourPairTest, TwentyFourHourFormWithLeadingZero)
-{
-    const auto &[hour, glyphs] = GetParam();
-    EXPECT_EQ(HourPair(hour), glyphs) << hour;
-}
-
-INSTANTIATE_TEST_SUITE_P(Hours, HourPairTest,
-                         ::testing::Values(std::pair{0, PairGlyphs{0, 0}}, std::pair{9, PairGlyphs{0, 9}},
-                                           std::pair{10, PairGlyphs{1, 0}}, std::pair{19, PairGlyphs{1, 9}},
-                                           std::pair{20, PairGlyphs{2, 0}}, std::pair{23, PairGlyphs{2, 3}}),
-                         [](const auto &row) { return "Hour" + std::to_string(row.param.first); });
 
 using ClockFaceTest = ClockWindowTest;
 
@@ -71,16 +28,16 @@ TEST_P(ClockStartTest, ShowsTheTimeAndOneIndicator)
 {
     const StartCase &c = GetParam();
     fakes.timeOfDay.time = c.time;
-    ClockWindow &f = ClockWindow::instance();
-    EXPECT_EQ(Face(f), c.face);
-    EXPECT_EQ(f.amIndicator->shown(), c.am) << c.face;
-    EXPECT_EQ(f.pmIndicator->shown(), !c.am) << c.face;
-    EXPECT_EQ(f.clockModeButton->backColour(), kRed);
+    ClockWindow &f = window();
+    EXPECT_EQ(FaceOf(f), c.face);
+    EXPECT_EQ(Shown(f, "amIndicator"), c.am) << c.face;
+    EXPECT_EQ(Shown(f, "pmIndicator"), !c.am) << c.face;
+    EXPECT_EQ(LabelOf(f, "clockModeButton")->backColour(), kRed);
     EXPECT_FALSE((f.state().mode() == ClockModel::Mode::Timer));
     EXPECT_FALSE(f.state().isCounting());
-    EXPECT_FALSE(f.startButton->shown());
-    EXPECT_FALSE(f.stopClearButton->shown());
-    EXPECT_FALSE(f.runningIndicator->shown());
+    EXPECT_FALSE(Shown(f, "startButton"));
+    EXPECT_FALSE(Shown(f, "stopClearButton"));
+    EXPECT_FALSE(Shown(f, "runningIndicator"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +53,7 @@ struct TurnCase {
     const char *name;
     fake::Time before, after;
     const char *faceBefore, *faceAfter;
-    bool drawAll;  // drawWholeTime, on the way back from timer mode; else a tick of the clock
+    bool drawAll;  // the whole face, on the way back from timer mode; else a tick of the clock
 };
 
 class OneReadingTest : public ClockWindowTest, public ::testing::WithParamInterface<TurnCase> {};
@@ -105,25 +62,25 @@ TEST_P(OneReadingTest, AFaceShowsOneInstant)
 {
     const TurnCase c = GetParam();
     fakes.timeOfDay.time = {8, 8, 8};
-    ClockWindow &f = form();
+    ClockWindow &f = window();
     if (c.drawAll)
-        f.onTimerModeClicked();
+        clickLabel("timerModeButton");
     fakes.timeOfDay.time = c.before;
     fakes.timeOfDay.turnsTo = c.after;
     const int readingsBefore = fakes.timeOfDay.readings;
     if (c.drawAll)
-        f.onClockModeClicked();
+        clickLabel("clockModeButton");
     else
-        f.onClockRefresh();
-    EXPECT_EQ(Face(f), c.faceBefore);
+        tickClockRefresh();
+    EXPECT_EQ(FaceOf(f), c.faceBefore);
     EXPECT_EQ(fakes.timeOfDay.readings - readingsBefore, 1);
     if (!c.drawAll) {
-        EXPECT_EQ(f.pmIndicator->shown(), c.before.h > 11) << "the indicator is of the same reading";
-        EXPECT_EQ(f.amIndicator->shown(), c.before.h <= 11);
+        EXPECT_EQ(Shown(f, "pmIndicator"), c.before.h > 11) << "the indicator is of the same reading";
+        EXPECT_EQ(Shown(f, "amIndicator"), c.before.h <= 11);
     }
-    f.onClockRefresh();
-    EXPECT_EQ(Face(f), c.faceAfter);
-    EXPECT_EQ(f.pmIndicator->shown(), c.after.h > 11);
+    tickClockRefresh();
+    EXPECT_EQ(FaceOf(f), c.faceAfter);
+    EXPECT_EQ(Shown(f, "pmIndicator"), c.after.h > 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,70 +95,66 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClockFaceTest, UnchangedTimeAssignsNoPicture)
 {
     fakes.timeOfDay.time = {8, 15, 42};
-    ClockWindow &f = form();
+    ClockWindow &f = window();
     // Put other glyphs into the slots: a tick that sees no change must not restore them.
-    f.drawRunFace(1, 1, 1);
-    f.onClockRefresh();
-    EXPECT_EQ(Face(f), "01 01 01");
+    showStoppedCountUp(61010);
+    ASSERT_EQ(FaceOf(f), "01 01 01");
+    tickClockRefresh();
+    EXPECT_EQ(FaceOf(f), "01 01 01");
     fakes.timeOfDay.time = {8, 15, 43};
-    f.onClockRefresh();
-    EXPECT_EQ(Face(f), "01 01 43");
+    tickClockRefresh();
+    EXPECT_EQ(FaceOf(f), "01 01 43");
 }
 
-TEST_F(ClockFaceTest, DrawAllTimeInTimerModeLeavesTheIndicatorAlone)
+TEST_F(ClockFaceTest, BackFromTimerModeTheWholeTimeComesFirstAndTheIndicatorWithTheTick)
 {
     fakes.timeOfDay.time = {14, 30, 0};
-    ClockWindow &f = form();
-    f.onTimerModeClicked();
-    f.drawWholeTime();
-    EXPECT_EQ(Face(f), "14 30 00");
-    EXPECT_FALSE(f.amIndicator->shown());
-    EXPECT_FALSE(f.pmIndicator->shown());
-    // Back in clock mode, the refresh redraws what differs from the stored values: the same digits.
-    f.onClockModeClicked();
-    f.onClockRefresh();
-    EXPECT_EQ(Face(f), "14 30 00");
-    EXPECT_TRUE(f.pmIndicator->shown());
+    ClockWindow &f = window();
+    clickLabel("timerModeButton");
+    clickLabel("clockModeButton");
+    EXPECT_EQ(FaceOf(f), "14 30 00");
+    EXPECT_FALSE(Shown(f, "amIndicator"));
+    EXPECT_FALSE(Shown(f, "pmIndicator"));
+    // The refresh redraws what differs from the stored values: the same digits.
+    tickClockRefresh();
+    EXPECT_EQ(FaceOf(f), "14 30 00");
+    EXPECT_TRUE(Shown(f, "pmIndicator"));
 }
 
-TEST_F(ClockFaceTest, DrawTimerSkipsNegativePairs)
+TEST_F(ClockFaceTest, AStoppedRunShowsItsReadingAndClearShowsZeros)
 {
-    ClockWindow &f = form();
-    f.drawRunFace(7, 30, 5);
-    EXPECT_EQ(Face(f), "07 30 05");
-    f.drawRunFace(5, -1, -20);
-    EXPECT_EQ(Face(f), "05 30 05");
-    f.drawRunFace(-1, -1, -1);
-    EXPECT_EQ(Face(f), "05 30 05");
-    f.drawRunFace(59, 59, 99);
-    EXPECT_EQ(Face(f), "59 59 99");
-    f.drawRunFace(0, 0, 0);
-    EXPECT_EQ(Face(f), "00 00 00");
+    ClockWindow &f = window();
+    showStoppedCountUp((7 * 60 + 30) * 1000 + 50);
+    EXPECT_EQ(FaceOf(f), "07 30 05");
+    clickLabel("stopClearButton");
+    EXPECT_EQ(FaceOf(f), "00 00 00");
+    showStoppedCountUp(59 * 60000 + 59990);
+    EXPECT_EQ(FaceOf(f), "59 59 99");
 }
 
 TEST_F(ClockFaceTest, ExitTurnsRedAndEndsTheProgram)
 {
-    ClockWindow &f = form();
-    clickLabel(f.exitButton);
-    EXPECT_EQ(f.exitButton->backColour(), kRed);
+    ClockWindow &f = window();
+    clickLabel("exitButton");
+    EXPECT_EQ(LabelOf(f, "exitButton")->backColour(), kRed);
     EXPECT_EQ(fakes.programEnd.ends, 1);
 }
 
 TEST_F(ClockFaceTest, CloseRequestEndsWithoutTheRedLabel)
 {
-    ClockWindow &f = form();
+    ClockWindow &f = window();
     f.close();
     EXPECT_EQ(fakes.programEnd.ends, 1);
-    EXPECT_EQ(f.exitButton->backColour(), kBlack);
+    EXPECT_EQ(LabelOf(f, "exitButton")->backColour(), kBlack);
 }
 
 TEST_F(ClockFaceTest, WindowDestroyedByAnotherClientEndsWithoutTheRedLabel)
 {
-    ClockWindow &f = form();
+    ClockWindow &f = window();
     ASSERT_TRUE(fakes.windowSystem.destroyFromOutside) << "nobody watches for the window's destruction";
     fakes.windowSystem.destroyFromOutside();
     EXPECT_EQ(fakes.programEnd.ends, 1);
-    EXPECT_EQ(f.exitButton->backColour(), kBlack);
+    EXPECT_EQ(LabelOf(f, "exitButton")->backColour(), kBlack);
 }
 
 // The real time-of-day source in zones away from UTC, with and without summer time, against Qt's
@@ -251,13 +204,13 @@ TEST_P(LocalTimeTest, FaceShowsTheZonesTimeOfDay)
     ASSERT_TRUE(zone.isValid()) << "no zone data for " << GetParam().zone << " (the tzdata package)";
     auto faceIn = [&](const QDateTime &utc) { return utc.toTimeZone(zone).time().toString("hh mm ss"); };
     QString wanted[2], shown;
-    ClockWindow &f = ClockWindow::instance();  // loaded, and drawn, on the real clock
+    ClockWindow &f = window();  // loaded, and drawn, on the real clock
     // A change of the second between the reads and the drawing is mended by the next tick.
     for (int attempt = 0; attempt < 3; ++attempt) {
         wanted[0] = faceIn(QDateTime::currentDateTimeUtc());
         if (attempt > 0)
-            f.onClockRefresh();
-        shown = Face(f);
+            tickClockRefresh();
+        shown = FaceOf(f);
         wanted[1] = faceIn(QDateTime::currentDateTimeUtc());
         if (shown == wanted[0] || shown == wanted[1])
             break;
@@ -266,8 +219,8 @@ TEST_P(LocalTimeTest, FaceShowsTheZonesTimeOfDay)
         << "face " << shown.toStdString() << ", local time " << wanted[1].toStdString() << " in "
         << GetParam().zone;
     const bool afternoon = shown.left(2).toInt() >= 12;
-    EXPECT_EQ(f.pmIndicator->shown(), afternoon);
-    EXPECT_EQ(f.amIndicator->shown(), !afternoon);
+    EXPECT_EQ(Shown(f, "pmIndicator"), afternoon);
+    EXPECT_EQ(Shown(f, "amIndicator"), !afternoon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeTest,
@@ -286,8 +239,8 @@ protected:
     ClockWindow &startAt(int64_t wall)
     {
         fakes.timeOfDay.setWall(wall);
-        ClockWindow &f = form();
-        QObject::connect(f.clockRefresh, &SecondTimer::tick, [this, &f] { tickFaces.push_back(Face(f)); });
+        ClockWindow &f = window();
+        QObject::connect(clockRefresh(), &SecondTimer::tick, [this, &f] { tickFaces.push_back(FaceOf(f)); });
         return f;
     }
     std::vector<QString> tickFaces;  // the face after each tick
@@ -314,19 +267,19 @@ TEST_F(ClockTickTest, TimerModeStopsTheTicksAndClockModeTicksWithinTenMillisecon
 {
     ClockWindow &f = startAt(kTenOClock + 14 * 3600 * kSecond + 250000);  // 00:00:00.25 the next day
     ASSERT_TRUE(fakes.wallClockTimers.runUntil(fakes.timeOfDay.wallMicroseconds + 100000));
-    f.onTimerModeClicked();
+    clickLabel("timerModeButton");
     const size_t ticks = fakes.wallClockTimers.fired.size();
     ASSERT_TRUE(fakes.wallClockTimers.runUntil(fakes.timeOfDay.wallMicroseconds + 3 * kSecond));
     EXPECT_EQ(fakes.wallClockTimers.fired.size(), ticks) << "ticks in timer mode";
 
     const int64_t back = fakes.timeOfDay.wallMicroseconds;
-    f.onClockModeClicked();
-    EXPECT_EQ(Face(f), "00 00 03");  // at once
-    EXPECT_FALSE(f.amIndicator->shown());
+    clickLabel("clockModeButton");
+    EXPECT_EQ(FaceOf(f), "00 00 03");  // at once
+    EXPECT_FALSE(Shown(f, "amIndicator"));
     ASSERT_TRUE(fakes.wallClockTimers.runUntil(back + 10000));
     ASSERT_EQ(fakes.wallClockTimers.fired.size(), ticks + 1);
     EXPECT_LE(fakes.wallClockTimers.fired.back() - back, 10000);
-    EXPECT_TRUE(f.amIndicator->shown()) << "AM at the first tick";
+    EXPECT_TRUE(Shown(f, "amIndicator")) << "AM at the first tick";
 }
 
 // A clock that is set, or a resume from suspend (the wall clock jumps while the tick counter did
@@ -378,24 +331,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The real wall-clock timers, on a descriptor the test controls: an eventfd stands in for the
 // timerfd, so that the test says when it is readable and whether its read tells of a clock set.
+// The calls record what the kernel would be asked: the clock, the flags and each moment.
 namespace seam {
 int descriptor = -1;
+int clockId = -1;
 bool clockWasSet = false;
-std::vector<int64_t> armedAt;  // each moment the timer was armed for; 0 disarmed
+struct Arming {
+    int flags;
+    int64_t at;  // microseconds since the epoch; 0 disarmed
+};
+std::vector<Arming> armings;
 
-int Create()
+int Create(int clock, int)
 {
+    clockId = clock;
     descriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     return descriptor;
 }
-int Arm(int, int64_t us)
+int SetTime(int, int flags, const itimerspec *expiry, itimerspec *)
 {
-    armedAt.push_back(us);
+    armings.push_back({flags, int64_t(expiry->it_value.tv_sec) * 1000000 + expiry->it_value.tv_nsec / 1000});
     return 0;
 }
-ssize_t Read(int fd, uint64_t *expirations)
+ssize_t Read(int fd, void *buffer, size_t size)
 {
-    const ssize_t got = ::read(fd, expirations, sizeof *expirations);
+    const ssize_t got = ::read(fd, buffer, size);
     if (got > 0 && clockWasSet) {
         errno = ECANCELED;
         return -1;
@@ -408,20 +368,14 @@ class RealWallClockTimerTest : public ClockTickTest {
 protected:
     void SetUp() override
     {
-        saved = platform::timerFdCalls();
-        platform::timerFdCalls() = {seam::Create, seam::Arm, seam::Read};
-        seam::armedAt.clear();
+        seam::armings.clear();
         seam::clockWasSet = false;
-        realTimers.reset(platform::makeReal<platform::WallClockTimers>());
+        realTimers = platform::makeTimerFdWallClockTimers({seam::Create, seam::SetTime, seam::Read});
         platform::Services s;
         s.wallClockTimers = realTimers.get();
         platform::install(s);
     }
-    void TearDown() override
-    {
-        ClockWindow::forgetInstance();  // its timer goes while the seam is still in place
-        platform::timerFdCalls() = saved;
-    }
+    void TearDown() override { closeWindow(); }  // its timer goes while the seam is still in place
     // The kernel's side: the moment came, or the clock was set; then the event loop delivers it.
     void wake(bool clockSet)
     {
@@ -430,26 +384,41 @@ protected:
         ASSERT_EQ(::write(seam::descriptor, &one, sizeof one), ssize_t(sizeof one));
         QCoreApplication::processEvents();
     }
+    int64_t lastArmedAt() const { return seam::armings.empty() ? -1 : seam::armings.back().at; }
 
-    platform::TimerFdCalls saved{};
     std::unique_ptr<platform::WallClockTimers> realTimers;
 };
+
+// The wall clock itself, for an absolute moment, and a wait the kernel ends when the clock is set:
+// without CANCEL_ON_SET a clock set back would leave the face frozen until the old moment came.
+TEST_F(RealWallClockTimerTest, WaitsOnTheWallClockForAnAbsoluteMomentCancelledWhenTheClockIsSet)
+{
+    startAt(kTenOClock + 5 * kSecond + 300000);
+    EXPECT_EQ(seam::clockId, CLOCK_REALTIME);
+    ASSERT_FALSE(seam::armings.empty()) << "the timer was never armed";
+    for (const seam::Arming &arming : seam::armings)
+        if (arming.at != 0)
+            EXPECT_EQ(arming.flags, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET) << "armed for " << arming.at;
+    clickLabel("timerModeButton");
+    ASSERT_EQ(lastArmedAt(), 0) << "timer mode left the timer armed";
+    EXPECT_EQ(seam::armings.back().flags, 0);
+}
 
 TEST_F(RealWallClockTimerTest, AClockSetBackRedrawsAtOnceAndRearmsForTheNewSecond)
 {
     ClockWindow &f = startAt(kTenOClock + 5 * kSecond + 300000);  // 10:00:05.3
-    ASSERT_FALSE(seam::armedAt.empty()) << "the timer was never armed";
+    ASSERT_FALSE(seam::armings.empty()) << "the timer was never armed";
     wake(false);
-    EXPECT_EQ(Face(f), "10 00 05");
-    EXPECT_EQ(seam::armedAt.back(), kTenOClock + 6 * kSecond) << "not re-armed for the next second";
+    EXPECT_EQ(FaceOf(f), "10 00 05");
+    EXPECT_EQ(lastArmedAt(), kTenOClock + 6 * kSecond) << "not re-armed for the next second";
 
     fakes.timeOfDay.setWall(kTenOClock - 125 * kSecond + 500000);  // set back to 09:57:55.5
     wake(true);
-    EXPECT_EQ(Face(f), "09 57 55") << "the face froze after the clock was set back";
-    EXPECT_EQ(seam::armedAt.back(), kTenOClock - 124 * kSecond) << "re-armed for the old clock's second";
+    EXPECT_EQ(FaceOf(f), "09 57 55") << "the face froze after the clock was set back";
+    EXPECT_EQ(lastArmedAt(), kTenOClock - 124 * kSecond) << "re-armed for the old clock's second";
 
     fakes.timeOfDay.setWall(kTenOClock - 124 * kSecond + 1000);
     wake(false);
-    EXPECT_EQ(Face(f), "09 57 56");
+    EXPECT_EQ(FaceOf(f), "09 57 56");
     EXPECT_EQ(tickFaces, (std::vector<QString>{"10 00 05", "09 57 55", "09 57 56"}));
 }

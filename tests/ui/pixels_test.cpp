@@ -5,8 +5,10 @@
 #include "ui/digit_glyphs.h"
 
 #include <cstring>
+#include <vector>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 using namespace pixels;
 
@@ -19,7 +21,7 @@ bool Dark(Rgb p) { return p.r < 60 && p.g < 40; }
 
 class PixelsTest : public ClockWindowTest {
 protected:
-    QImage shot() { return rgb32(form().grab().toImage()); }
+    QImage shot() { return rgb32(window().grab().toImage()); }
 };
 
 TEST_F(PixelsTest, MarginAndBands)
@@ -52,9 +54,8 @@ TEST_P(GlyphSegmentsTest, LightInTheLargeSlot)
     const char *lit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
                            "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     const int n = GetParam();
-    ClockWindow &f = form();
-    f.clockRefresh->setEnabled(false);
-    f.drawRunFace(int16_t(n), 0, 0);  // glyph n in firstPairOnes, the ones of the first pair
+    dial(n, 0);  // glyph n in firstPairOnes, the ones of the first pair
+    ASSERT_EQ(FaceOf(window()), QString("0%1 00 00").arg(n));
     const QImage img = shot();
     for (int s = 0; s < 7; ++s) {
         const Rgb p = at(img, 42 + middles[s].x(), 30 + middles[s].y());
@@ -73,9 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Digits, GlyphSegmentsTest, ::testing::Range(0, 10),
 
 TEST_F(PixelsTest, SmallSlotsShowTheGlyphStretched)
 {
-    ClockWindow &f = form();
-    f.clockRefresh->setEnabled(false);
-    f.drawRunFace(0, 0, 88);
+    showStoppedCountUp(880);
+    ASSERT_EQ(FaceOf(window()), "00 00 88");
     const QImage img = shot();
     const QImage expected =
         assets::GlyphPicture(8).scaled(18, 29, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -98,83 +98,126 @@ TEST_F(PixelsTest, ColonDots)
 
 TEST_F(PixelsTest, FrontControlsCoverTheirNeighbours)
 {
-    ClockWindow &f = form();
-    f.clockRefresh->setEnabled(false);
-    f.firstPairTens->setPicture(Glyph(1));  // lit only on the right, columns 16..19
-    f.firstPairOnes->setPicture(Glyph(8));  // lit on its left, columns 1..3, under firstPairTens's right edge
+    // A count-up in clock mode at 18:00.00: a 1 in firstPairTens, lit only on the right (columns
+    // 16..19), over an 8 in firstPairOnes, lit on its left (columns 1..3), and the running sign
+    // in front of the AM sign of the time of day.
+    ClockWindow &f = window();
+    pressKey();  // in clock mode a key shows START
+    clickLabel("startButton");
+    wakeRunAfter(18 * 60000);
+    ASSERT_EQ(FaceOf(f), "18 00 00");
+    ASSERT_TRUE(Shown(f, "amIndicator"));
+    ASSERT_TRUE(Shown(f, "runningIndicator"));
     const QImage img = shot();
     const QImage one = Glyph(1).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < 35; ++y)
         for (const int x : {18, 19})
             EXPECT_EQ(img.pixel(24 + x, 30 + y), one.pixel(x, y)) << x << "," << y;
 
-    f.amIndicator->setVisible(true);
-    f.runningIndicator->setVisible(true);
-    const QImage both = shot();
     const QImage running = assets::RunningPicture().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(both.copy(162, 36, 33, 17), running);
+    EXPECT_EQ(img.copy(162, 36, 33, 17), running);
     const QImage am = assets::AmPicture().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(both.copy(162, 24, 34, 12), am.copy(0, 0, 34, 12));
+    EXPECT_EQ(img.copy(162, 24, 34, 12), am.copy(0, 0, 34, 12));
 }
 
 TEST_F(PixelsTest, LabelsFillTheirBoxes)
 {
-    ClockWindow &f = form();
+    ClockWindow &f = window();
     const QImage img = shot();
-    const QRect cl = f.clockModeButton->geometry();
+    const QRect cl = LabelOf(f, "clockModeButton")->geometry();
     EXPECT_EQ(cl.topLeft(), QPoint(27, 72));
     EXPECT_EQ(cl.height(), 11);
     EXPECT_TRUE(near(at(img, cl.left(), cl.top()), {255, 0, 0}, 0));
     EXPECT_TRUE(near(at(img, cl.right(), cl.bottom()), {255, 0, 0}, 0));
     EXPECT_FALSE(near(at(img, cl.left() - 1, cl.top()), {255, 0, 0}, 40));
     EXPECT_TRUE(near(at(img, 45, 72), {0, 0, 0}, 0));  // "TM": black box
-    EXPECT_EQ(f.modeCaption->geometry().topLeft(), QPoint(21, 18));
-    EXPECT_EQ(f.modeCaption->height(), 12);
+    EXPECT_EQ(LabelOf(f, "modeCaption")->geometry().topLeft(), QPoint(21, 18));
+    EXPECT_EQ(LabelOf(f, "modeCaption")->height(), 12);
 
-    // A shorter caption narrows the box from the right and keeps its left edge.
-    f.stopClearButton->setCaption("STOP");
-    const QRect stop = f.stopClearButton->geometry();
-    f.stopClearButton->setCaption("CLEAR");
-    EXPECT_GT(f.stopClearButton->width(), stop.width());
-    EXPECT_EQ(f.stopClearButton->x(), 111);
+    // A shorter caption narrows the box from the right and keeps its left edge: STOP during a
+    // count-up, CLEAR once it stops.
+    dial(0, 0);
+    clickLabel("startButton");
+    const Label *stopClear = LabelOf(f, "stopClearButton");
+    ASSERT_EQ(stopClear->caption(), "STOP");
+    const QRect stop = stopClear->geometry();
+    clickLabel("stopClearButton");
+    ASSERT_EQ(stopClear->caption(), "CLEAR");
+    EXPECT_GT(stopClear->width(), stop.width());
+    EXPECT_EQ(stopClear->x(), 111);
 }
 
-struct LabelCaptions {
-    const char *name;
-    Label *ClockWindow::*label;
-    QStringList captions;
+// One caption of a label, and the user's way to it from the step before.
+struct CaptionStep {
+    void (*reach)(ClockWindowTest &);  // null: as the window starts
+    const char *caption;
 };
 
-class LabelCaptionsTest : public PixelsTest, public ::testing::WithParamInterface<LabelCaptions> {};
+struct LabelCaptions {
+    const char *role;
+    std::vector<CaptionStep> steps;
+};
+
+class LabelCaptionsTest : public PixelsTest, public ::testing::WithParamInterface<LabelCaptions> {
+protected:
+    // The topmost switch saves its choice: into a folder of the test's own.
+    QTemporaryDir config;
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+};
 
 // Every caption the label can show, against every other control's box.
 TEST_P(LabelCaptionsTest, StayInsideTheWindowAndOverlapNoControl)
 {
-    ClockWindow &f = form();
-    Label *label = f.*GetParam().label;
-    const QList<QWidget *> controls = f.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (const QString &caption : GetParam().captions) {
-        label->setCaption(caption);
+    ClockWindow &f = window();
+    const Label *label = LabelOf(f, GetParam().role);
+    ASSERT_TRUE(label);
+    const QList<const QWidget *> controls =
+        f.findChildren<const QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const CaptionStep &step : GetParam().steps) {
+        if (step.reach)
+            step.reach(*this);
+        const QString caption = QString::fromUtf8(step.caption);
+        ASSERT_EQ(label->caption(), caption);
         EXPECT_TRUE(QRect(0, 0, 204, 104).contains(label->geometry())) << caption.toStdString();
-        for (QWidget *other : controls) {
+        for (const QWidget *other : controls) {
             if (other != label) {
                 EXPECT_FALSE(label->geometry().intersects(other->geometry()))
-                    << caption.toStdString() << " overlaps " << other->metaObject()->className() << " at "
+                    << caption.toStdString() << " overlaps " << other->objectName().toStdString() << " at "
                     << other->x() << "," << other->y();
             }
         }
     }
 }
 
+namespace {
+
+void ToTimerMode(ClockWindowTest &test) { test.clickLabel("timerModeButton"); }
+void SwitchTopmost(ClockWindowTest &test) { test.clickLabel("topmostSwitch"); }
+void StartCountUp(ClockWindowTest &test)
+{
+    test.dial(0, 0);
+    test.clickLabel("startButton");
+}
+void StopRun(ClockWindowTest &test) { test.clickLabel("stopClearButton"); }
+
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(
     Labels, LabelCaptionsTest,
-    ::testing::Values(LabelCaptions{"modeCaption",
-                                    &ClockWindow::modeCaption,
-                                    {QString::fromUtf8("現在時刻"), QString::fromUtf8("計測機")}},
-                      LabelCaptions{"topmostSwitch", &ClockWindow::topmostSwitch, {"Always Top", "Default"}},
-                      LabelCaptions{"stopClearButton", &ClockWindow::stopClearButton, {"STOP", "CLEAR"}},
-                      LabelCaptions{"startButton", &ClockWindow::startButton, {"START"}},
-                      LabelCaptions{"exitButton", &ClockWindow::exitButton, {"EXIT"}},
-                      LabelCaptions{"clockModeButton", &ClockWindow::clockModeButton, {"CL"}},
-                      LabelCaptions{"timerModeButton", &ClockWindow::timerModeButton, {"TM"}}),
-    [](const auto &row) { return std::string(row.param.name); });
+    ::testing::Values(LabelCaptions{"modeCaption", {{nullptr, "現在時刻"}, {ToTimerMode, "計測機"}}},
+                      LabelCaptions{"topmostSwitch", {{nullptr, "Default"}, {SwitchTopmost, "Always Top"}}},
+                      LabelCaptions{"stopClearButton", {{StartCountUp, "STOP"}, {StopRun, "CLEAR"}}},
+                      LabelCaptions{"startButton", {{ToTimerMode, "START"}}},
+                      LabelCaptions{"exitButton", {{nullptr, "EXIT"}}},
+                      LabelCaptions{"clockModeButton", {{nullptr, "CL"}}},
+                      LabelCaptions{"timerModeButton", {{nullptr, "TM"}}}),
+    [](const auto &row) { return std::string(row.param.role); });

@@ -1,8 +1,6 @@
 // A start claims the settings file it will write, and a later start brings the loaded window forward.
 #include "app/second_start.h"
 #include "clock_window_fixture.h"
-#include "ui/settings_path.h"
-#include "ui/window_settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,15 +30,17 @@ TEST_F(SecondStartTest, ClaimsTheFileItWritesAndALaterStartActivatesTheLoadedWin
     beside.close();
     ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
 
-    EXPECT_EQ(HandOverToRunningClock(), std::nullopt);
+    const SettingsFiles files({program.path(), "kiro-clock", fakes.location.installDir});
+    QWidget *shown = nullptr;
+    EXPECT_EQ(HandOverToRunningClock(files.pathForWriting(), [&shown] { return shown; }), std::nullopt);
     ASSERT_EQ(fakes.singleInstance.claimedPaths.size(), 1u);
     EXPECT_EQ(fakes.singleInstance.claimedPaths[0], config.filePath("kiro-clock/kiro-clock.ini"));
-    EXPECT_EQ(fakes.singleInstance.claimedPaths[0], SettingsPathForWriting());
 
-    LoadSettings();
     ASSERT_TRUE(fakes.singleInstance.onLaterStart);
+    fakes.singleInstance.onLaterStart();  // before the window is made: nothing to bring forward
+    EXPECT_TRUE(fakes.windowSystem.activations.empty());
+    shown = &window();
     fakes.singleInstance.onLaterStart();
     fakes.singleInstance.onLaterStart();
-    EXPECT_EQ(fakes.windowSystem.activations,
-              (std::vector<QWidget *>{&ClockWindow::instance(), &ClockWindow::instance()}));
+    EXPECT_EQ(fakes.windowSystem.activations, (std::vector<QWidget *>{shown, shown}));
 }

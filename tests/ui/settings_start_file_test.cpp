@@ -1,8 +1,6 @@
 // Wherever the start values came from, the first write keeps all of that file, and the next start
 // finds the window where it was left: one settings file for reading and writing, real files on disk.
 #include "clock_window_fixture.h"
-#include "ui/settings_path.h"
-#include "ui/window_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +89,7 @@ protected:
             break;
         case Origin::SystemFileWithNoConfigDirs:
             qunsetenv("XDG_CONFIG_DIRS");
-            SetDefaultSystemConfigFolder(root.filePath("etc-xdg"));
+            systemConfigFolder = root.filePath("etc-xdg");
             startPath = root.filePath("etc-xdg/kiro-clock/kiro-clock.ini");
             writtenPath = userFile;
             break;
@@ -108,9 +106,7 @@ protected:
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_CONFIG_DIRS");
-        SetDefaultSystemConfigFolder(kSystemDefault);
     }
-    const QString kSystemDefault = DefaultSystemConfigFolder();
 
     void placeProgram(fake::Platform &platform)
     {
@@ -120,11 +116,7 @@ protected:
         if (origin == Origin::SystemFileOfAnInstall || origin == Origin::SystemFileWithNoConfigDirs)
             platform.location.installDir = program;
     }
-    ClockWindow &start()
-    {
-        LoadSettings();
-        return form();
-    }
+    ClockWindow &start() { return window(); }
 };
 
 TEST_P(StartFileTest, FirstWriteKeepsTheStartFileAndTheNextStartFindsIt)
@@ -134,16 +126,16 @@ TEST_P(StartFileTest, FirstWriteKeepsTheStartFileAndTheNextStartFindsIt)
     const QStringList besideProgram = FilesIn(program);
 
     ClockWindow &f = start();
-    ASSERT_EQ(LeftTwips(f), 3000);
-    ASSERT_EQ(TopTwips(f), 1500);
-    ASSERT_FALSE(alwaysOnTop);
+    ASSERT_EQ(leftTwips(), 3000);
+    ASSERT_EQ(topTwips(), 1500);
+    ASSERT_FALSE(place().topmost());
     if (drag) {
-        f.onBackgroundPressed();
-        f.onPointerMoved(AtTwips(300, 300));
-        f.onPointerMoved(AtTwips(450, 600));
-        f.onBackgroundReleased();
+        pressBackground();
+        movePointer(AtTwips(300, 300));
+        movePointer(AtTwips(450, 600));
+        releaseBackground();
     } else {
-        clickLabel(f.topmostSwitch);
+        clickLabel("topmostSwitch");
     }
 
     const QByteArray expected = drag ? StartFile("3150", "1800", "False") : StartFile("3000", "1500", "True");
@@ -155,13 +147,13 @@ TEST_P(StartFileTest, FirstWriteKeepsTheStartFileAndTheNextStartFindsIt)
 
     fake::Platform restarted;
     placeProgram(restarted);
-    LoadSettings();
-    ClockWindow &again = ClockWindow::instance();
-    EXPECT_EQ(LeftTwips(again), drag ? 3150 : 3000);
-    EXPECT_EQ(TopTwips(again), drag ? 1800 : 1500);
-    EXPECT_EQ(alwaysOnTop, !drag);
-    EXPECT_EQ(again.topmostSwitch->caption(), drag ? "Default" : "Always Top");
+    ClockWindow &again = restart();
+    EXPECT_EQ(leftTwips(), drag ? 3150 : 3000);
+    EXPECT_EQ(topTwips(), drag ? 1800 : 1500);
+    EXPECT_EQ(place().topmost(), !drag);
+    EXPECT_EQ(LabelOf(again, "topmostSwitch")->caption(), drag ? "Default" : "Always Top");
     EXPECT_EQ(restarted.topmostBand.calls, std::vector<bool>{!drag});
+    closeWindow();  // before the services it was made on go
 }
 
 const StartPlace kStartPlaces[] = {

@@ -1,7 +1,6 @@
 // The settings file on disk, the always-on-top switch and dragging, on the real INI layer.
 #include "clock_window_fixture.h"
 #include "ui/face_colours.h"
-#include "ui/window_settings.h"
 
 #include <QTest>
 
@@ -43,11 +42,7 @@ protected:
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
 
-    ClockWindow &start()
-    {
-        LoadSettings();
-        return ClockWindow::instance();
-    }
+    ClockWindow &start() { return window(); }
     // On the background, with the button given (1 left, 2 right, 4 middle, as Qt numbers them).
     void pressAndRelease(ClockWindow &f, int button = 1)
     {
@@ -55,20 +50,17 @@ protected:
         QTest::mouseRelease(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
     }
     static constexpr QPoint kBackground{3, 3};
-    QString stored(const char *section, const char *key)
-    {
-        return ReadSettingString(QString::fromUtf8(section), QString::fromUtf8(key), "<missing>");
-    }
+    QString stored(const char *section, const char *key) { return storedSetting(section, key); }
 };
 
 TEST_F(SettingsTest, FirstRunUsesDefaultsAndWritesNothingUntilARelease)
 {
     ClockWindow &f = start();
-    EXPECT_EQ(LeftTwips(f), 200);
-    EXPECT_EQ(TopTwips(f), 200);
+    EXPECT_EQ(leftTwips(), 200);
+    EXPECT_EQ(topTwips(), 200);
     EXPECT_EQ(f.pos(), QPoint(13, 13));
-    EXPECT_EQ(f.topmostSwitch->caption(), "Default");
-    EXPECT_FALSE(alwaysOnTop);
+    EXPECT_EQ(LabelOf(f, "topmostSwitch")->caption(), "Default");
+    EXPECT_FALSE(place().topmost());
     EXPECT_EQ(fakes.topmostBand.calls, std::vector<bool>{false});
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(QFile::exists(iniPath));
@@ -92,10 +84,10 @@ TEST_P(StoredValuesTest, AreAppliedAtStart)
     const StoredCase &c = GetParam();
     WriteFile(iniPath, QByteArray(c.file));
     ClockWindow &f = start();
-    EXPECT_EQ(LeftTwips(f), c.left) << c.file;
-    EXPECT_EQ(TopTwips(f), c.top) << c.file;
-    EXPECT_EQ(alwaysOnTop, c.topmost) << c.file;
-    EXPECT_EQ(f.topmostSwitch->caption(), c.topmost ? "Always Top" : "Default");
+    EXPECT_EQ(leftTwips(), c.left) << c.file;
+    EXPECT_EQ(topTwips(), c.top) << c.file;
+    EXPECT_EQ(place().topmost(), c.topmost) << c.file;
+    EXPECT_EQ(LabelOf(f, "topmostSwitch")->caption(), c.topmost ? "Always Top" : "Default");
     EXPECT_EQ(fakes.topmostBand.calls, std::vector<bool>{c.topmost});
 }
 
@@ -121,13 +113,13 @@ TEST_F(SettingsTest, TwoClicksOnTheSwitchReturnAndLeaveThePlaceAlone)
 {
     WriteFile(iniPath, QString::fromUtf8("; mine\n[位置]\nよこ=300\nたて=450\n").toUtf8());
     ClockWindow &f = start();
-    clickLabel(f.topmostSwitch);
-    EXPECT_TRUE(alwaysOnTop);
-    EXPECT_EQ(f.topmostSwitch->caption(), "Always Top");
+    clickLabel("topmostSwitch");
+    EXPECT_TRUE(place().topmost());
+    EXPECT_EQ(LabelOf(f, "topmostSwitch")->caption(), "Always Top");
     EXPECT_EQ(stored("ウインドウ", "値"), "True");
-    clickLabel(f.topmostSwitch);
-    EXPECT_FALSE(alwaysOnTop);
-    EXPECT_EQ(f.topmostSwitch->caption(), "Default");
+    clickLabel("topmostSwitch");
+    EXPECT_FALSE(place().topmost());
+    EXPECT_EQ(LabelOf(f, "topmostSwitch")->caption(), "Default");
     EXPECT_EQ(fakes.topmostBand.calls, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(ReadFile(iniPath),
               QString::fromUtf8("; mine\n[位置]\nよこ=300\nたて=450\n[ウインドウ]\n値=False\n").toUtf8());
@@ -143,24 +135,23 @@ protected:
     void dragAndRelease(ClockWindow &f)
     {
         const int button = GetParam().button;
-        const float left = LeftTwips(f), top = TopTwips(f);
+        const float left = leftTwips(), top = topTwips();
         QTest::mousePress(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
-        ASSERT_TRUE(f.backgroundHeld) << "button " << button;
-        f.onPointerMoved(AtTwips(150, 150));  // takes the anchor, moves nothing
-        EXPECT_EQ(LeftTwips(f), left);
+        ASSERT_TRUE(place().holding()) << "button " << button;
+        movePointer(AtTwips(150, 150));  // takes the anchor, moves nothing
+        EXPECT_EQ(leftTwips(), left);
         // The pointer moved 20 px right and 10 px down; the window follows, so the next
         // report inside it is the anchor again.
-        f.onPointerMoved(AtTwips(450, 300));
-        EXPECT_EQ(LeftTwips(f), left + 300);
-        EXPECT_EQ(TopTwips(f), top + 150);
-        f.onPointerMoved(AtTwips(135, 165));
-        EXPECT_EQ(LeftTwips(f), left + 285);
-        EXPECT_EQ(TopTwips(f), top + 165);
+        movePointer(AtTwips(450, 300));
+        EXPECT_EQ(leftTwips(), left + 300);
+        EXPECT_EQ(topTwips(), top + 150);
+        movePointer(AtTwips(135, 165));
+        EXPECT_EQ(leftTwips(), left + 285);
+        EXPECT_EQ(topTwips(), top + 165);
         QTest::mouseRelease(f.windowHandle(), Qt::MouseButton(button), {}, kBackground);
-        EXPECT_FALSE(f.backgroundHeld);
-        EXPECT_FALSE(f.dragAnchored);
-        EXPECT_EQ(stored("位置", "よこ"), FloatText(LeftTwips(f)));
-        EXPECT_EQ(stored("位置", "たて"), FloatText(TopTwips(f)));
+        EXPECT_FALSE(place().holding());
+        EXPECT_EQ(stored("位置", "よこ"), FloatText(leftTwips()));
+        EXPECT_EQ(stored("位置", "たて"), FloatText(topTwips()));
     }
 };
 
@@ -175,11 +166,11 @@ TEST_P(DragTest, MovesByThePointerTravelAndSavesOnRelease)
         SCOPED_TRACE("second drag, from where the first left the window");
         dragAndRelease(f);
     }
-    EXPECT_EQ(f.pos(), f.place().toPoint());
+    EXPECT_EQ(f.pos(), place().place().toPoint());
     // With no button held, moves only acknowledge alarms.
-    const float left = LeftTwips(f);
-    f.onPointerMoved(AtTwips(900, 900));
-    EXPECT_EQ(LeftTwips(f), left);
+    const float left = leftTwips();
+    movePointer(AtTwips(900, 900));
+    EXPECT_EQ(leftTwips(), left);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DragTest,
@@ -190,34 +181,34 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DragTest,
 TEST_F(SettingsTest, NegativePlacesAreWrittenWithTheirSign)
 {
     ClockWindow &f = start();
-    f.onBackgroundPressed();
-    f.onPointerMoved(AtTwips(100, 100));
-    f.onPointerMoved(AtTwips(-3900, -3400));
-    f.onBackgroundReleased();
-    EXPECT_EQ(stored("位置", "よこ"), "-3800");
-    EXPECT_EQ(stored("位置", "たて"), "-3300");
+    pressBackground();
+    movePointer(AtTwips(100, 100));
+    movePointer(AtTwips(-3900, -3400));  // the pointer at -247,-213 on the screen
+    releaseBackground();
+    EXPECT_EQ(stored("位置", "よこ"), "-3805");
+    EXPECT_EQ(stored("位置", "たて"), "-3295");
 }
 
 TEST_F(SettingsTest, FirstReleaseOfTwoButtonsEndsTheDrag)
 {
     ClockWindow &f = start();
-    f.onBackgroundPressed();
-    f.onBackgroundPressed();
-    f.onPointerMoved(AtTwips(100, 100));
-    f.onPointerMoved(AtTwips(130, 100));
-    EXPECT_EQ(LeftTwips(f), 230);
-    f.onBackgroundReleased();
+    pressBackground();
+    pressBackground();
+    movePointer(AtTwips(100, 100));
+    movePointer(AtTwips(130, 100));
+    EXPECT_EQ(leftTwips(), 230);
+    releaseBackground();
     EXPECT_EQ(stored("位置", "よこ"), "230");
-    f.onPointerMoved(AtTwips(400, 100));
-    EXPECT_EQ(LeftTwips(f), 230);
+    movePointer(AtTwips(400, 100));
+    EXPECT_EQ(leftTwips(), 230);
     QFile::remove(iniPath);
-    f.onBackgroundReleased();
+    releaseBackground();
     EXPECT_EQ(stored("位置", "よこ"), "230");  // saved again
 }
 
 struct ControlPress {
     const char *name;
-    QWidget *(*control)(const ClockWindow &);
+    const char *role;
 };
 
 class ControlPressTest : public SettingsTest, public ::testing::WithParamInterface<ControlPress> {};
@@ -225,31 +216,31 @@ class ControlPressTest : public SettingsTest, public ::testing::WithParamInterfa
 TEST_P(ControlPressTest, StartsNoDrag)
 {
     ClockWindow &f = start();
-    const QPoint at = GetParam().control(f)->mapTo(&f, QPoint(2, 2));
+    const QPoint at = PartOf(f, GetParam().role)->mapTo(&f, QPoint(2, 2));
     QTest::mousePress(f.windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseMove(f.windowHandle(), at + QPoint(20, 20));
     QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {}, at + QPoint(20, 20));
-    EXPECT_FALSE(f.backgroundHeld);
-    EXPECT_EQ(LeftTwips(f), 200);
+    EXPECT_FALSE(place().holding());
+    EXPECT_EQ(leftTwips(), 200);
     EXPECT_FALSE(QFile::exists(iniPath));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, ControlPressTest,
-    ::testing::Values(
-        ControlPress{"ModeCaption", [](const ClockWindow &f) -> QWidget * { return f.modeCaption; }},
-        ControlPress{"ClockModeButton", [](const ClockWindow &f) -> QWidget * { return f.clockModeButton; }},
-        ControlPress{"LeftColon", [](const ClockWindow &f) -> QWidget * { return f.leftColon; }},
-        ControlPress{"ThirdPairTens", [](const ClockWindow &f) -> QWidget * { return f.thirdPairTens; }},
-        ControlPress{"AmIndicator", [](const ClockWindow &f) -> QWidget * { return f.amIndicator; }}),
-    [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, ControlPressTest,
+                         ::testing::Values(ControlPress{"ModeCaption", "modeCaption"},
+                                           ControlPress{"ClockModeButton", "clockModeButton"},
+                                           ControlPress{"LeftColon", "leftColon"},
+                                           ControlPress{"ThirdPairTens", "thirdPairTens"},
+                                           ControlPress{"AmIndicator", "amIndicator"}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SettingsTest, ThePlaceOfAHiddenControlIsBackground)
 {
     ClockWindow &f = start();
-    QTest::mousePress(f.windowHandle(), Qt::LeftButton, {}, f.startButton->mapTo(&f, QPoint(2, 2)));
-    EXPECT_TRUE(f.backgroundHeld);
-    QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {}, f.startButton->mapTo(&f, QPoint(2, 2)));
+    QTest::mousePress(f.windowHandle(), Qt::LeftButton, {},
+                      LabelOf(f, "startButton")->mapTo(&f, QPoint(2, 2)));
+    EXPECT_TRUE(place().holding());
+    QTest::mouseRelease(f.windowHandle(), Qt::LeftButton, {},
+                        LabelOf(f, "startButton")->mapTo(&f, QPoint(2, 2)));
     EXPECT_TRUE(QFile::exists(iniPath));
 }
 
@@ -257,13 +248,11 @@ TEST_F(SettingsTest, CapitalsInTheProgramNameGiveALowerCaseFile)
 {
     fakes.location.name = "KiroClock";
     ClockWindow &f = start();
-    f.moveTo({PixelsOfTwips(600), f.place().y()});
+    place().moveTo({PixelsOfTwips(600), place().place().y()});
     pressAndRelease(f);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kiroclock.ini"});
-    fake::Platform again;
-    again.location.dir = dir.path();
-    again.location.name = "KiroClock";
-    EXPECT_EQ(LeftTwips(start()), 600);
+    restart();
+    EXPECT_EQ(leftTwips(), 600);
 }
 
 TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
@@ -274,7 +263,7 @@ TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserConfigDirectory)
     pressAndRelease(f);
     const QString userFile = config.filePath("kiro-clock/kiro-clock.ini");
     EXPECT_TRUE(QFile::exists(userFile));
-    EXPECT_EQ(ReadSettingInt(QString::fromUtf8("位置"), QString::fromUtf8("よこ"), -1), 200);
+    EXPECT_EQ(storedSetting("位置", "よこ"), "200");
 }
 
 TEST_F(SettingsTest, InstalledProgramUsesTheUserConfigDirectory)
@@ -290,7 +279,7 @@ TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists
     WriteFile(iniPath, QString::fromUtf8("[位置]\nよこ=900\n").toUtf8());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     ClockWindow &f = start();
-    EXPECT_EQ(LeftTwips(f), 900);
+    EXPECT_EQ(leftTwips(), 900);
     pressAndRelease(f);
     EXPECT_TRUE(QFile::exists(config.filePath("kiro-clock/kiro-clock.ini")));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -300,15 +289,15 @@ TEST_F(SettingsTest, UnwritableFileFailsQuietly)
 {
     QDir().mkdir(iniPath);  // a directory where the file should be
     ClockWindow &f = start();
-    EXPECT_EQ(LeftTwips(f), 200);
-    f.onBackgroundPressed();
-    f.onPointerMoved(AtTwips(0, 0));
-    f.onPointerMoved(AtTwips(150, 0));
-    f.onBackgroundReleased();
-    clickLabel(f.topmostSwitch);
-    EXPECT_EQ(LeftTwips(f), 350);
-    EXPECT_TRUE(alwaysOnTop);
-    EXPECT_FALSE(WriteSetting("a", "b", "c"));
+    EXPECT_EQ(leftTwips(), 200);
+    pressBackground();
+    movePointer(AtTwips(0, 0));
+    movePointer(AtTwips(150, 0));
+    releaseBackground();
+    clickLabel("topmostSwitch");
+    EXPECT_EQ(leftTwips(), 350);
+    EXPECT_TRUE(place().topmost());
+    EXPECT_FALSE(platform::profile().writeString("a", "b", "c", settingsFiles().pathForWriting()));
 }
 
 // How the window system answered the drag decides what is saved: the place asked for once it is
@@ -325,30 +314,30 @@ class MoveAnswerTest : public SettingsTest, public ::testing::WithParamInterface
 TEST_P(MoveAnswerTest, DecidesThePlaceSaved)
 {
     ClockWindow &f = start();
-    const QPointF before = f.place();
+    const QPointF before = place().place();
     fakes.windowSystem.moves = GetParam().moves;
     fakes.windowSystem.lateByMs = GetParam().lateByMs;
     fakes.windowSystem.place = before.toPoint();  // what late reports of the window manager say
-    f.onBackgroundPressed();
-    f.onPointerMoved(AtTwips(150, 150));
-    f.onPointerMoved(AtTwips(900, 600));
+    pressBackground();
+    movePointer(AtTwips(150, 150));
+    movePointer(AtTwips(900, 600));
     // A report of the old place during the drag is a late one: the place asked for goes on.
     f.windowHandle()->setPosition(before.toPoint() + QPoint(1, 0));
     QCoreApplication::processEvents();
-    f.onPointerMoved(AtTwips(150, 150));
-    const QPointF dragged = f.place();
+    movePointer(AtTwips(150, 150));
+    const QPointF dragged = place().place();
     ASSERT_EQ(dragged, before + QPointF(50, 30)) << "a late report during the drag was taken";
-    f.onBackgroundReleased();
+    releaseBackground();
     if (GetParam().moves == fake::Moves::ConfirmedLate) {
         // A report of the old place while the answer is awaited is a late one, not a move of its own.
         f.windowHandle()->setPosition(f.windowHandle()->position() + QPoint(1, 0));
         QCoreApplication::processEvents();
-        EXPECT_EQ(f.place(), dragged) << "taken from a late report";
+        EXPECT_EQ(place().place(), dragged) << "taken from a late report";
         EXPECT_EQ(stored("位置", "よこ"), "<missing>") << "saved before the answer";
         ASSERT_TRUE(fakes.windowSystem.confirmLateMoves());
     }
     const QPointF want = GetParam().saved ? dragged : before;
-    EXPECT_EQ(f.place(), want);
+    EXPECT_EQ(place().place(), want);
     EXPECT_EQ(stored("位置", "よこ"), FloatText(TwipsOfPixels(want.x())));
     EXPECT_EQ(stored("位置", "たて"), FloatText(TwipsOfPixels(want.y())));
     ASSERT_FALSE(fakes.windowSystem.placesToConfirm.empty());
@@ -379,7 +368,8 @@ TEST_P(GraspTest, DecidesWhetherAStoredPlaceIsKept)
     WriteFile(iniPath,
               QString::fromUtf8("[位置]\nよこ=%1\nたて=%2\n").arg(c.left * 15).arg(c.top * 15).toUtf8());
     ClockWindow &f = start();
-    EXPECT_EQ(f.place(), c.kept ? QPointF(c.left, c.top) : QPointF(PixelsOfTwips(200), PixelsOfTwips(200)));
+    EXPECT_EQ(place().place(),
+              c.kept ? QPointF(c.left, c.top) : QPointF(PixelsOfTwips(200), PixelsOfTwips(200)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, GraspTest,
@@ -399,17 +389,17 @@ TEST_F(SettingsTest, AScreenGoneBringsTheClockBackToTheNearestScreen)
     fakes.windowSystem.screens = {QRect(0, 0, 800, 600), QRect(800, 0, 1024, 768)};
     WriteFile(iniPath, QString::fromUtf8("[位置]\nよこ=%1\nたて=%2\n").arg(1500 * 15).arg(650 * 15).toUtf8());
     ClockWindow &f = start();
-    ASSERT_EQ(f.place(), QPointF(1500, 650));
+    ASSERT_EQ(place().place(), QPointF(1500, 650));
     ASSERT_TRUE(fakes.windowSystem.screensChanged) << "the window did not ask to hear of screen changes";
 
     fakes.windowSystem.screens = {QRect(0, 0, 800, 600), QRect(800, 0, 1024, 700)};
     fakes.windowSystem.screensChanged();
-    EXPECT_EQ(f.place(), QPointF(1500, 650)) << "moved while still reachable";
+    EXPECT_EQ(place().place(), QPointF(1500, 650)) << "moved while still reachable";
     EXPECT_EQ(stored("位置", "よこ"), QString::number(1500 * 15));
 
     fakes.windowSystem.screens = {QRect(0, 0, 800, 600)};
     fakes.windowSystem.screensChanged();
-    EXPECT_EQ(f.place(), QPointF(800 - 204, 600 - 104));
+    EXPECT_EQ(place().place(), QPointF(800 - 204, 600 - 104));
     EXPECT_EQ(f.pos(), QPoint(800 - 204, 600 - 104));
     EXPECT_EQ(stored("位置", "よこ"), QString::number((800 - 204) * 15));
     EXPECT_EQ(stored("位置", "たて"), QString::number((600 - 104) * 15));

@@ -11,18 +11,25 @@
 
 namespace {
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget receives; it watches from the application, so that the widget
+// itself stays untouched.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
+    explicit PaintCounter(const QWidget *watchedWidget) : watched(watchedWidget)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *target, QEvent *e) override
     {
-        paints += e->type() == QEvent::Paint;
+        paints += target == watched && e->type() == QEvent::Paint;
         return false;
     }
+
+private:
+    const QWidget *watched;
 };
 
 QImage Rgb32(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
@@ -33,15 +40,29 @@ QRect AreaOf(const fake::PutCall &put) { return QRect(put.place, put.pixels.size
 
 class StraightDrawingTest : public ClockWindowTest {
 protected:
+    // The clock face as it starts, drawn the usual way.
     ClockWindow &ready()
     {
-        ClockWindow &f = form();
-        f.clockRefresh->setEnabled(false);
-        f.drawRunFace(0, 0, 0);
+        ClockWindow &f = window();
         QCoreApplication::processEvents();  // the repaints the usual way are done
         fakes.windowSystem.acceptPuts = true;
         return f;
     }
+    // A count-up just started: 00 00 00, drawn the usual way.
+    ClockWindow &readyRun()
+    {
+        dial(0, 0);
+        clickLabel("startButton");
+        shownMs = 0;
+        return ready();
+    }
+    // The run's wake when it has counted `elapsedMs`: one change of the face.
+    void wakeAt(int64_t elapsedMs)
+    {
+        wakeRunAfter(elapsedMs - shownMs);
+        shownMs = elapsedMs;
+    }
+    int64_t shownMs = 0;
     // The part of the window as a repaint makes it.
     QImage repainted(ClockWindow &f, QRect area) { return Rgb32(f.grab(area).toImage()); }
     // The one put a change made, checked against the window repainted.
@@ -57,25 +78,29 @@ protected:
 
 TEST_F(StraightDrawingTest, OneChangeIsOnePutOfTheAreaItsChangedSlotsCover)
 {
-    ClockWindow &f = ready();
-    // firstPairOnes lies partly under firstPairTens: its part from x 44 shows; the colon and the
-    // unchanged slots between come along unchanged.
-    f.drawRunFace(5, 0, 34);
+    ClockWindow &f = readyRun();
+    // 05:00.34: firstPairOnes lies partly under firstPairTens: its part from x 44 shows; the colon
+    // and the unchanged slots between come along unchanged.
+    wakeAt(300340);
+    ASSERT_EQ(FaceOf(f), "05 00 34");
     expectOnePut(f, {44, 30, 156 - 44, 35});
 
-    // The same values again send nothing; a pass that changes only the hundredths sends that slot.
-    f.drawRunFace(5, 0, 34);
+    // A wake before the face changes sends nothing; one that changes only the hundredths sends that slot.
+    wakeAt(300343);
+    ASSERT_EQ(FaceOf(f), "05 00 34");
     EXPECT_TRUE(fakes.windowSystem.puts.empty());
-    f.drawRunFace(5, 0, 35);
+    wakeAt(300350);
     expectOnePut(f, {138, 36, 18, 29});
-    f.drawRunFace(5, 1, 0);  // .35 -> 01.00: the seconds ones, partly under the tens, and the hundredths
+    wakeAt(301000);  // .35 -> 01.00: the seconds ones, partly under the tens, and the hundredths
+    ASSERT_EQ(FaceOf(f), "05 01 00");
     expectOnePut(f, {92, 30, 156 - 92, 35});
 
     // A slot sent alone and whole, then lying inside a later change without changing itself,
     // shows its own last picture there, not an older one.
-    f.drawRunFace(5, 1, 40);
+    wakeAt(301400);
     expectOnePut(f, {120, 36, 18, 29});
-    f.drawRunFace(5, 2, 41);
+    wakeAt(302410);
+    ASSERT_EQ(FaceOf(f), "05 02 41");
     expectOnePut(f, {92, 30, 156 - 92, 35});
 }
 
@@ -93,17 +118,20 @@ TEST_P(ClockFlipTest, IsOnePutWithTheSignOfTheHalfOfDay)
     const Flip &flip = GetParam();
     fakes.timeOfDay.time = flip.before;
     ClockWindow &f = ready();
-    f.drawWholeTime();
-    f.drawTimeChanges();
+    // Back from timer mode: the whole time, then the sign with the refresh's first tick.
+    clickLabel("timerModeButton");
+    clickLabel("clockModeButton");
+    QCoreApplication::processEvents();
+    tickClockRefresh();
     QCoreApplication::processEvents();
     fakes.windowSystem.puts.clear();
 
     fakes.timeOfDay.time = flip.after;
-    f.drawTimeChanges();
+    tickClockRefresh();
     expectOnePut(f, flip.area);
     const bool afternoon = flip.after.h > 11;
-    EXPECT_EQ(f.pmIndicator->shown(), afternoon);
-    EXPECT_EQ(f.amIndicator->shown(), !afternoon);
+    EXPECT_EQ(Shown(f, "pmIndicator"), afternoon);
+    EXPECT_EQ(Shown(f, "amIndicator"), !afternoon);
 }
 
 const QRect kSecondsArea{138, 36, 18, 29};
@@ -124,24 +152,30 @@ INSTANTIATE_TEST_SUITE_P(Flips, ClockFlipTest,
 
 TEST_F(StraightDrawingTest, SlotsDrawnStraightRepaintBeforeTheWindowDoes)
 {
-    ClockWindow &f = ready();
-    PaintCounter image2(f.thirdPairOnes), picture5(f.secondPairOnes);
+    ClockWindow &f = readyRun();
+    PaintCounter image2(PartOf(f, "thirdPairOnes")), picture5(PartOf(f, "secondPairOnes"));
     for (int h = 1; h <= 20; ++h)
-        f.drawRunFace(0, 0, int16_t(h));
+        wakeAt(10 * h);
+    ASSERT_EQ(FaceOf(f), "00 00 20");
     QCoreApplication::processEvents();
     EXPECT_EQ(image2.paints, 0) << "a frame went through a repaint";
     EXPECT_EQ(fakes.windowSystem.puts.size(), 20u);
 
     // Any repaint of the window, here the STOP label's caption, first repaints the slots drawn straight.
-    f.stopClearButton->setVisible(true);
-    f.stopClearButton->setCaption("CLEAR");
+    clickLabel("stopClearButton");
+    ASSERT_EQ(LabelOf(f, "stopClearButton")->caption(), "CLEAR");
     QCoreApplication::processEvents();
     EXPECT_EQ(image2.paints, 1);
     EXPECT_EQ(picture5.paints, 0) << "a slot that was not drawn straight repainted";
     EXPECT_EQ(repainted(f, AreaOf(fakes.windowSystem.puts.back())), fakes.windowSystem.puts.back().pixels);
 
-    // An expose from the server likewise.
-    f.drawRunFace(0, 0, 21);
+    // An expose from the server likewise, after a new count-up has drawn 00.01 straight.
+    clickLabel("stopClearButton");  // CLEAR
+    clickLabel("startButton");
+    QCoreApplication::processEvents();
+    shownMs = 0;
+    wakeAt(10);
+    ASSERT_EQ(FaceOf(f), "00 00 01");
     const int before = image2.paints;  // the grab above painted too
     QExposeEvent expose(QRegion(0, 0, 204, 104));
     QCoreApplication::sendEvent(f.windowHandle(), &expose);
@@ -157,28 +191,36 @@ TEST_F(StraightDrawingTest, SlotsDrawnStraightRepaintBeforeTheWindowDoes)
 // label as it is now, not as it was when the copy was made.
 TEST_F(StraightDrawingTest, APutOverALabelShowsTheLabelAsItIsNow)
 {
-    fakes.timeOfDay.time = {11, 59, 59};
+    fakes.timeOfDay.time = {10, 59, 59};
     ClockWindow &f = ready();
-    f.drawWholeTime();
-    f.modeCaption->setCaption(QString::fromUtf8("計測機"));  // lies partly inside the sign's area
+    clickLabel("timerModeButton");
+    QCoreApplication::processEvents();
+    // The whole time goes straight onto the window; then the caption, which lies partly inside the
+    // sign's area, changes back.
+    clickLabel("clockModeButton");
+    ASSERT_EQ(LabelOf(f, "modeCaption")->caption(), QString::fromUtf8("現在時刻"));
     QCoreApplication::processEvents();
     fakes.windowSystem.puts.clear();
-    fakes.timeOfDay.time = {12, 0, 0};
-    f.drawTimeChanges();
+    // The refresh's first tick after CL, at the next hour: the AM sign with it. 10 -> 11: the tens stay.
+    fakes.timeOfDay.time = {11, 0, 0};
+    tickClockRefresh();
     expectOnePut(f, kHourOnesAndSignsArea);
+    EXPECT_TRUE(Shown(f, "amIndicator"));
 }
 
 TEST_F(StraightDrawingTest, WithoutStraightDrawingSlotsRepaint)
 {
-    ClockWindow &f = ready();
+    ClockWindow &f = readyRun();
     fakes.windowSystem.acceptPuts = false;
-    PaintCounter image2(f.thirdPairOnes);
-    f.drawRunFace(0, 0, 7);
+    PaintCounter image2(PartOf(f, "thirdPairOnes"));
+    wakeAt(70);
+    ASSERT_EQ(FaceOf(f), "00 00 07");
     QCoreApplication::processEvents();
     EXPECT_EQ(image2.paints, 1);
     // A hidden window is repainted the usual way when it shows again, never drawn straight.
     fakes.windowSystem.acceptPuts = true;
     f.hide();
-    f.drawRunFace(0, 0, 8);
+    wakeAt(80);
+    ASSERT_EQ(FaceOf(f), "00 00 08");
     EXPECT_TRUE(fakes.windowSystem.puts.empty());
 }

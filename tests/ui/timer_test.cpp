@@ -1,6 +1,5 @@
 // Mode switch, preset editor, run loop, stop, clear and alarm on fake ticks and a scripted pump.
 #include "clock_window_fixture.h"
-#include "core/face_values.h"
 #include "ui/face_colours.h"
 
 #include <QTest>
@@ -9,62 +8,31 @@
 using platform::Repeat;
 using platform::Wait;
 
-struct FaceValuesCase {
-    int64_t t;
-    FaceValues face;
-};
-
-class FaceValuesTest : public ::testing::TestWithParam<FaceValuesCase> {};
-
-TEST_P(FaceValuesTest, TruncatesAndRoundsHundredthsHalfToEven)
-{
-    EXPECT_EQ(FaceValuesOf(GetParam().t), GetParam().face) << GetParam().t;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ticks, FaceValuesTest,
-    ::testing::Values(FaceValuesCase{5, {0, 0, 0}}, FaceValuesCase{15, {0, 0, 2}},
-                      FaceValuesCase{25, {0, 0, 2}}, FaceValuesCase{985, {0, 0, 98}},
-                      FaceValuesCase{994, {0, 0, 99}}, FaceValuesCase{995, {0, 0, 99}},
-                      FaceValuesCase{996, {0, 0, 99}}, FaceValuesCase{997, {0, 0, 99}},
-                      FaceValuesCase{998, {0, 0, 99}}, FaceValuesCase{999, {0, 0, 99}},
-                      FaceValuesCase{45000, {0, 45, 0}}, FaceValuesCase{3599000, {59, 59, 0}},
-                      FaceValuesCase{3599999, {59, 59, 99}}, FaceValuesCase{3600000, {0, 0, 0}},
-                      FaceValuesCase{3660000, {1, 0, 0}}, FaceValuesCase{-1, {0, 0, 0}},
-                      FaceValuesCase{-5, {0, 0, 0}}, FaceValuesCase{-15, {0, 0, -2}},
-                      FaceValuesCase{-995, {0, 0, -100}}, FaceValuesCase{-1000, {0, -1, 0}},
-                      // far beyond 24.8 days of ticks: still exact
-                      FaceValuesCase{int64_t(30) * 24 * 3600 * 1000 + 61234, {1, 1, 23}}),
-    [](const auto &row) {
-        const int64_t ms = row.param.t;
-        return (ms < 0 ? "Minus" + std::to_string(-ms) : std::to_string(ms)) + "ms";
-    });
-
 class TimerTest : public ClockWindowTest {
 protected:
     ClockWindow &timerMode()
     {
-        ClockWindow &f = form();
-        f.onTimerModeClicked();
+        ClockWindow &f = window();
+        clickLabel("timerModeButton");
         return f;
     }
     void dial(ClockWindow &f, int minTens, int minOnes, int secTens, int secOnes)
     {
         for (int i = 0; i < minTens; ++i)
-            f.onMinuteTensPressed(Qt::LeftButton);
+            pressSlot("firstPairTens", Qt::LeftButton);
         for (int i = 0; i < minOnes; ++i)
-            f.onMinuteOnesPressed(Qt::LeftButton);
+            pressSlot("firstPairOnes", Qt::LeftButton);
         for (int i = 0; i < secTens; ++i)
-            f.onSecondTensPressed(Qt::LeftButton);
+            pressSlot("secondPairTens", Qt::LeftButton);
         for (int i = 0; i < secOnes; ++i)
-            f.onSecondOnesPressed(Qt::LeftButton);
+            pressSlot("secondPairOnes", Qt::LeftButton);
     }
     // Each pass of the run loop advances the ticks by stepMs; `atPass` may act inside the pump.
     void pumpWith(int64_t stepMs, std::function<void(int)> atPass)
     {
         fakes.tickTimers.passes = 0;
         fakes.tickTimers.onWake = [this, stepMs, atPass](int pass) {
-            faces.push_back(Face(ClockWindow::instance()));
+            faces.push_back(FaceOf(window()));
             if (atPass)
                 atPass(pass);
             fakes.tickCounter.tick += stepMs;
@@ -75,7 +43,6 @@ protected:
 
 struct PresetPress {
     const char *slot;
-    void (ClockWindow::*handler)(Qt::MouseButton);
     int button;
     int presses;
     const char *length;
@@ -88,26 +55,21 @@ TEST_P(PresetPressTest, StepsOneDigitAndWraps)
     const PresetPress &c = GetParam();
     ClockWindow &f = timerMode();
     for (int i = 0; i < c.presses; ++i)
-        (f.*c.handler)(Qt::MouseButton(c.button));
+        pressSlot(c.slot, Qt::MouseButton(c.button));
     EXPECT_EQ(Length(f), c.length) << "button " << c.button << " x" << c.presses;
     const QString shown = QString(c.length).remove(':');
-    EXPECT_EQ(Face(f), shown.left(2) + " " + shown.mid(2) + " 00");
+    EXPECT_EQ(FaceOf(f), shown.left(2) + " " + shown.mid(2) + " 00");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, PresetPressTest,
-    ::testing::Values(PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 1, 1, "10:00"},
-                      PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 1, 6, "00:00"},
-                      PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 2, 1, "50:00"},
-                      PresetPress{"firstPairTens", &ClockWindow::onMinuteTensPressed, 4, 2, "20:00"},
-                      PresetPress{"firstPairOnes", &ClockWindow::onMinuteOnesPressed, 1, 10, "00:00"},
-                      PresetPress{"firstPairOnes", &ClockWindow::onMinuteOnesPressed, 2, 1, "09:00"},
-                      PresetPress{"firstPairOnes", &ClockWindow::onMinuteOnesPressed, 8, 3, "03:00"},
-                      PresetPress{"secondPairTens", &ClockWindow::onSecondTensPressed, 2, 2, "00:40"},
-                      PresetPress{"secondPairTens", &ClockWindow::onSecondTensPressed, 1, 6, "00:00"},
-                      PresetPress{"secondPairOnes", &ClockWindow::onSecondOnesPressed, 2, 1, "00:09"},
-                      PresetPress{"secondPairOnes", &ClockWindow::onSecondOnesPressed, 1, 9, "00:09"},
-                      PresetPress{"secondPairOnes", &ClockWindow::onSecondOnesPressed, 1, 10, "00:00"}),
+    ::testing::Values(
+        PresetPress{"firstPairTens", 1, 1, "10:00"}, PresetPress{"firstPairTens", 1, 6, "00:00"},
+        PresetPress{"firstPairTens", 2, 1, "50:00"}, PresetPress{"firstPairTens", 4, 2, "20:00"},
+        PresetPress{"firstPairOnes", 1, 10, "00:00"}, PresetPress{"firstPairOnes", 2, 1, "09:00"},
+        PresetPress{"firstPairOnes", 8, 3, "03:00"}, PresetPress{"secondPairTens", 2, 2, "00:40"},
+        PresetPress{"secondPairTens", 1, 6, "00:00"}, PresetPress{"secondPairOnes", 2, 1, "00:09"},
+        PresetPress{"secondPairOnes", 1, 9, "00:09"}, PresetPress{"secondPairOnes", 1, 10, "00:00"}),
     [](const auto &row) {
         return std::string(row.param.slot) + "Button" + std::to_string(row.param.button) + "Times" +
                std::to_string(row.param.presses);
@@ -116,52 +78,51 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TimerTest, RealPressesThroughTheWindow)
 {
     ClockWindow &f = timerMode();
-    pressSlot(f.firstPairTens, Qt::LeftButton);
-    pressSlot(f.firstPairOnes, Qt::LeftButton);
-    pressSlot(f.secondPairTens, Qt::LeftButton);
-    pressSlot(f.secondPairOnes, Qt::LeftButton);
+    pressSlot("firstPairTens", Qt::LeftButton);
+    pressSlot("firstPairOnes", Qt::LeftButton);
+    pressSlot("secondPairTens", Qt::LeftButton);
+    pressSlot("secondPairOnes", Qt::LeftButton);
     EXPECT_EQ(Length(f), "11:11");
-    EXPECT_EQ(Face(f), "11 11 00");
-    pressSlot(f.firstPairTens, Qt::RightButton);
-    pressSlot(f.firstPairTens, Qt::RightButton);
-    pressSlot(f.secondPairOnes, Qt::MiddleButton);
+    EXPECT_EQ(FaceOf(f), "11 11 00");
+    pressSlot("firstPairTens", Qt::RightButton);
+    pressSlot("firstPairTens", Qt::RightButton);
+    pressSlot("secondPairOnes", Qt::MiddleButton);
     EXPECT_EQ(Length(f), "51:12");
     // Every press of a quick double click counts.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    doubleClickSlot(f.firstPairOnes, Qt::LeftButton);
+    doubleClickSlot("firstPairOnes", Qt::LeftButton);
     EXPECT_EQ(Length(f), "53:12");
 }
 
 TEST_F(TimerTest, PressesOutsideTheEditorChangeNothing)
 {
-    ClockWindow &f = form();
-    const QString clockFace = Face(f);
-    f.onMinuteTensPressed(Qt::LeftButton);
-    f.onSecondOnesPressed(Qt::RightButton);
-    EXPECT_EQ(Face(f), clockFace);
+    ClockWindow &f = window();
+    const QString clockFace = FaceOf(f);
+    pressSlot("firstPairTens", Qt::LeftButton);
+    pressSlot("secondPairOnes", Qt::RightButton);
+    EXPECT_EQ(FaceOf(f), clockFace);
     EXPECT_EQ(Length(f), "00:00");
     EXPECT_EQ(f.state().length().minuteTens, 0);
 
-    f.onTimerModeClicked();
+    clickLabel("timerModeButton");
     dial(f, 0, 0, 0, 0);
     pumpWith(10, [&](int pass) {
         if (pass == 2) {
-            f.onMinuteOnesPressed(Qt::LeftButton);
-            f.onSecondTensPressed(Qt::RightButton);
+            pressSlot("firstPairOnes", Qt::LeftButton);
+            pressSlot("secondPairTens", Qt::RightButton);
             EXPECT_EQ(Length(f), "00:00");
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
         }
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
-    EXPECT_EQ(Face(f), faces.back());
+    EXPECT_EQ(FaceOf(f), faces.back());
 }
 
 // Each of the four digits, in clock mode and during a run: a press neither steps the length held
 // for later nor changes a digit shown.
 struct DigitHandler {
-    const char *name;
-    void (ClockWindow::*press)(Qt::MouseButton button);
+    const char *name;  // the slot's role
 };
 
 enum class Outside { ClockMode, Running };
@@ -179,17 +140,17 @@ TEST_P(DigitPressOutsideTheEditorTest, StepsNothingAndChangesNoDigit)
     fakes.timeOfDay.time = {9, 58, 7};  // no digit of the face equals the one a step would show
     ClockWindow &f = timerMode();
     dial(f, 1, 2, 3, 4);
-    auto pressBothButtons = [&, press = digit.press] {
+    auto pressBothButtons = [&, slot = digit.name] {
         for (const int button : {1, 2}) {
-            const QString face = Face(f);
-            (f.*press)(Qt::MouseButton(button));
+            const QString face = FaceOf(f);
+            pressSlot(slot, Qt::MouseButton(button));
             EXPECT_EQ(Length(f), "12:34") << "button " << button;
-            EXPECT_EQ(Face(f), face) << "button " << button;
+            EXPECT_EQ(FaceOf(f), face) << "button " << button;
         }
     };
     if (when == Outside::ClockMode) {
-        f.onClockModeClicked();
-        ASSERT_EQ(Face(f), "09 58 07");
+        clickLabel("clockModeButton");
+        ASSERT_EQ(FaceOf(f), "09 58 07");
         pressBothButtons();
         return;
     }
@@ -197,19 +158,17 @@ TEST_P(DigitPressOutsideTheEditorTest, StepsNothingAndChangesNoDigit)
         if (pass == 1) {
             ASSERT_TRUE(f.state().isCounting());
             pressBothButtons();
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
         }
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FourDigits, DigitPressOutsideTheEditorTest,
-    ::testing::Combine(::testing::Values(DigitHandler{"firstPairTens", &ClockWindow::onMinuteTensPressed},
-                                         DigitHandler{"firstPairOnes", &ClockWindow::onMinuteOnesPressed},
-                                         DigitHandler{"secondPairTens", &ClockWindow::onSecondTensPressed},
-                                         DigitHandler{"secondPairOnes", &ClockWindow::onSecondOnesPressed}),
+    ::testing::Combine(::testing::Values(DigitHandler{"firstPairTens"}, DigitHandler{"firstPairOnes"},
+                                         DigitHandler{"secondPairTens"}, DigitHandler{"secondPairOnes"}),
                        ::testing::Values(Outside::ClockMode, Outside::Running)),
     [](const auto &row) {
         return std::string(std::get<0>(row.param).name) +
@@ -222,44 +181,44 @@ TEST_F(TimerTest, TimerModeDuringARunChangesNothing)
     dial(f, 0, 1, 0, 0);
     pumpWith(10, [&](int pass) {
         if (pass == 3) {
-            const QString face = Face(f);
-            f.onTimerModeClicked();
-            EXPECT_EQ(Face(f), face);
+            const QString face = FaceOf(f);
+            clickLabel("timerModeButton");
+            EXPECT_EQ(FaceOf(f), face);
             EXPECT_EQ(Length(f), "01:00");
-            EXPECT_TRUE(f.runningIndicator->shown());
-            EXPECT_FALSE(f.clockRefresh->isEnabled());
-            f.onStopClearClicked();
+            EXPECT_TRUE(Shown(f, "runningIndicator"));
+            EXPECT_FALSE(clockRefreshArmed());
+            clickLabel("stopClearButton");
         }
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
-    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
+    EXPECT_EQ(LabelOf(f, "stopClearButton")->caption(), "CLEAR");
 }
 
 TEST_F(TimerTest, TimerModeTwiceStartsAfresh)
 {
     fakes.timeOfDay.time = {9, 41, 7};
     ClockWindow &f = timerMode();
-    EXPECT_EQ(Face(f), "00 00 00");
-    EXPECT_EQ(f.modeCaption->caption(), QString::fromUtf8("計測機"));
-    EXPECT_FALSE(f.amIndicator->shown());
-    EXPECT_FALSE(f.pmIndicator->shown());
-    EXPECT_FALSE(f.clockRefresh->isEnabled());
-    EXPECT_EQ(f.timerModeButton->backColour(), kRed);
-    EXPECT_EQ(f.clockModeButton->foreColour(), kOrange);
+    EXPECT_EQ(FaceOf(f), "00 00 00");
+    EXPECT_EQ(LabelOf(f, "modeCaption")->caption(), QString::fromUtf8("計測機"));
+    EXPECT_FALSE(Shown(f, "amIndicator"));
+    EXPECT_FALSE(Shown(f, "pmIndicator"));
+    EXPECT_FALSE(clockRefreshArmed());
+    EXPECT_EQ(LabelOf(f, "timerModeButton")->backColour(), kRed);
+    EXPECT_EQ(LabelOf(f, "clockModeButton")->foreColour(), kOrange);
     dial(f, 1, 2, 3, 4);
     pumpWith(10, [&](int pass) {
         if (pass == 1)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     });
-    f.onStartClicked();  // stopped: "CLEAR" stays shown
+    clickLabel("startButton");  // stopped: "CLEAR" stays shown
     fakes.tickTimers.runUntilIdle();
-    f.onTimerModeClicked();
-    EXPECT_EQ(Face(f), "00 00 00");
+    clickLabel("timerModeButton");
+    EXPECT_EQ(FaceOf(f), "00 00 00");
     EXPECT_EQ(Length(f), "00:00");
-    EXPECT_TRUE(f.startButton->shown());
-    EXPECT_TRUE(f.stopClearButton->shown());
-    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
+    EXPECT_TRUE(Shown(f, "startButton"));
+    EXPECT_TRUE(Shown(f, "stopClearButton"));
+    EXPECT_EQ(LabelOf(f, "stopClearButton")->caption(), "CLEAR");
 }
 
 TEST_F(TimerTest, ClockModeShowsTheTimeAtOnceAndKeepsTheLength)
@@ -267,21 +226,21 @@ TEST_F(TimerTest, ClockModeShowsTheTimeAtOnceAndKeepsTheLength)
     fakes.timeOfDay.time = {15, 4, 33};
     ClockWindow &f = timerMode();
     dial(f, 2, 0, 3, 0);
-    const int narrowCaption = f.modeCaption->width();
-    f.onClockModeClicked();
-    EXPECT_EQ(Face(f), "15 04 33");
+    const int narrowCaption = LabelOf(f, "modeCaption")->width();
+    clickLabel("clockModeButton");
+    EXPECT_EQ(FaceOf(f), "15 04 33");
     EXPECT_EQ(Length(f), "20:30");
-    EXPECT_GT(f.modeCaption->width(), narrowCaption);
-    EXPECT_EQ(f.modeCaption->caption(), QString::fromUtf8("現在時刻"));
-    EXPECT_FALSE(f.pmIndicator->shown());  // back only with the next clock tick
-    EXPECT_TRUE(f.clockRefresh->isEnabled());
-    EXPECT_FALSE(f.startButton->shown());
-    EXPECT_FALSE(f.stopClearButton->shown());
-    EXPECT_FALSE(f.runningIndicator->shown());
-    f.onClockRefresh();
-    EXPECT_TRUE(f.pmIndicator->shown());
-    EXPECT_EQ(f.clockModeButton->backColour(), kRed);
-    EXPECT_EQ(f.timerModeButton->backColour(), kBlack);
+    EXPECT_GT(LabelOf(f, "modeCaption")->width(), narrowCaption);
+    EXPECT_EQ(LabelOf(f, "modeCaption")->caption(), QString::fromUtf8("現在時刻"));
+    EXPECT_FALSE(Shown(f, "pmIndicator"));  // back only with the next clock tick
+    EXPECT_TRUE(clockRefreshArmed());
+    EXPECT_FALSE(Shown(f, "startButton"));
+    EXPECT_FALSE(Shown(f, "stopClearButton"));
+    EXPECT_FALSE(Shown(f, "runningIndicator"));
+    tickClockRefresh();
+    EXPECT_TRUE(Shown(f, "pmIndicator"));
+    EXPECT_EQ(LabelOf(f, "clockModeButton")->backColour(), kRed);
+    EXPECT_EQ(LabelOf(f, "timerModeButton")->backColour(), kBlack);
 }
 
 TEST_F(TimerTest, CountUpRunsPastTheHour)
@@ -292,9 +251,9 @@ TEST_F(TimerTest, CountUpRunsPastTheHour)
         if (pass < 5)
             fakes.tickCounter.tick = f.state().runOrigin() + at[pass];
         else
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     ASSERT_GE(faces.size(), 6u);
     EXPECT_EQ(faces[0], "00 00 00");
@@ -316,22 +275,22 @@ class CountdownStartTest : public TimerTest, public ::testing::WithParamInterfac
 TEST_P(CountdownStartTest, StartsFromItsFullLength)
 {
     const auto &[digits, first] = GetParam();
-    ClockWindow &f = ClockWindow::instance();
-    f.onTimerModeClicked();
+    ClockWindow &f = window();
+    clickLabel("timerModeButton");
     dial(f, digits[0], digits[1], digits[2], digits[3]);
     fakes.tickTimers.onWake = [&](int pass) {
-        faces.push_back(Face(f));
+        faces.push_back(FaceOf(f));
         if (pass == 0)
             fakes.tickCounter.tick += 1500;
         else
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     };
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(faces[0], first);
     EXPECT_NE(faces[1], first);
-    EXPECT_EQ(Face(f), faces[1]);  // stopped: the face keeps the last pass
+    EXPECT_EQ(FaceOf(f), faces[1]);  // stopped: the face keeps the last pass
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CountdownStartTest,
@@ -388,11 +347,11 @@ TEST_P(PacedRunTest, EachReadingIsDrawnOnceAndOnTime)
     fakes.tickTimers.followWakes = true;
     std::vector<std::pair<int64_t, QString>> passes;  // tick and face as each pump saw them
     fakes.tickTimers.onWake = [&](int) {
-        passes.emplace_back(fakes.tickCounter.tick, Face(f));
+        passes.emplace_back(fakes.tickCounter.tick, FaceOf(f));
         if (countUp && fakes.tickCounter.tick - f.state().runOrigin() >= 1030)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     };
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     ASSERT_FALSE(passes.empty());
 
@@ -443,18 +402,18 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
     ClockWindow &f = timerMode();
     dial(f, 0, 0, 0, 2);
     pumpWith(10, nullptr);
-    f.onStartClicked();  // returns by itself
+    clickLabel("startButton");  // returns by itself
     fakes.tickTimers.runUntilIdle();
-    EXPECT_EQ(Face(f), "00 00 00");
+    EXPECT_EQ(FaceOf(f), "00 00 00");
     ASSERT_EQ(faces.size(), 202u);  // 2.00 s down to 0.00 s, then the pass that runs out
     EXPECT_EQ(faces[0], "00 02 00");
     EXPECT_EQ(faces[200], "00 00 00");
     EXPECT_FALSE(f.state().isCounting());
     EXPECT_EQ(Length(f), "00:00");
-    EXPECT_TRUE(f.startButton->shown());
-    EXPECT_FALSE(f.stopClearButton->shown());
-    EXPECT_FALSE(f.clockModeButton->shown());
-    EXPECT_TRUE(f.runningIndicator->shown());
+    EXPECT_TRUE(Shown(f, "startButton"));
+    EXPECT_FALSE(Shown(f, "stopClearButton"));
+    EXPECT_FALSE(Shown(f, "clockModeButton"));
+    EXPECT_TRUE(Shown(f, "runningIndicator"));
     EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"start.wav", Repeat::Once, Wait::No},
                                                                {"end.wav", Repeat::Loop, Wait::No}}));
 
@@ -462,9 +421,9 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
     faces.clear();
     pumpWith(250, [&](int pass) {
         if (pass == 4)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces[4], "00 01 00");
     EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"start.wav", Repeat::Once, Wait::No}));
@@ -472,19 +431,19 @@ TEST_F(TimerTest, CountdownRunsOutIntoTheAlarm)
 
 TEST_F(TimerTest, StartInClockModeCountsUpWithTheClockTicking)
 {
-    ClockWindow &f = form();
-    f.onKeyPressed();  // a key shows START in clock mode too
-    ASSERT_TRUE(f.startButton->shown());
+    ClockWindow &f = window();
+    pressKey();  // a key shows START in clock mode too
+    ASSERT_TRUE(Shown(f, "startButton"));
     EXPECT_TRUE(fakes.sound.calls.empty());
     EXPECT_EQ(f.state().length().minuteTens, 0);
     pumpWith(120, [&](int pass) {
         if (pass == 2)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces[2], "00 00 24");
-    EXPECT_TRUE(f.clockRefresh->isEnabled());
+    EXPECT_TRUE(clockRefreshArmed());
 }
 
 struct StopCase {
@@ -498,35 +457,35 @@ class StopThenClearTest : public TimerTest, public ::testing::WithParamInterface
 TEST_P(StopThenClearTest, StopsThenClears)
 {
     const StopCase &c = GetParam();
-    ClockWindow &f = ClockWindow::instance();
-    f.onTimerModeClicked();
+    ClockWindow &f = window();
+    clickLabel("timerModeButton");
     if (c.countdown)
         dial(f, 0, 5, 0, 0);
     fakes.tickTimers.onWake = [&](int pass) {
         fakes.tickCounter.tick += 1230;
         if (pass == 1)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     };
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
-    const QString stopped = Face(f);
+    const QString stopped = FaceOf(f);
     EXPECT_EQ(stopped, c.stopped);
     EXPECT_FALSE(f.state().isCounting());
-    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
-    EXPECT_TRUE(f.stopClearButton->shown());
-    EXPECT_FALSE(f.startButton->shown());
-    EXPECT_TRUE(f.clockModeButton->shown());
-    EXPECT_FALSE(f.runningIndicator->shown());
+    EXPECT_EQ(LabelOf(f, "stopClearButton")->caption(), "CLEAR");
+    EXPECT_TRUE(Shown(f, "stopClearButton"));
+    EXPECT_FALSE(Shown(f, "startButton"));
+    EXPECT_TRUE(Shown(f, "clockModeButton"));
+    EXPECT_FALSE(Shown(f, "runningIndicator"));
 
-    f.onPointerMoved(AtTwips(10, 10));  // nothing to acknowledge, nothing visible changes
-    EXPECT_EQ(Face(f), stopped);
+    movePointer(AtTwips(10, 10));  // nothing to acknowledge, nothing visible changes
+    EXPECT_EQ(FaceOf(f), stopped);
     EXPECT_EQ(fakes.sound.calls.size(), 1u);
 
-    f.onStopClearClicked();
-    EXPECT_EQ(Face(f), "00 00 00");
+    clickLabel("stopClearButton");
+    EXPECT_EQ(FaceOf(f), "00 00 00");
     EXPECT_EQ(Length(f), "00:00");
-    EXPECT_TRUE(f.startButton->shown());
-    EXPECT_FALSE(f.stopClearButton->shown());
+    EXPECT_TRUE(Shown(f, "startButton"));
+    EXPECT_FALSE(Shown(f, "stopClearButton"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, StopThenClearTest,
@@ -539,75 +498,75 @@ TEST_F(TimerTest, TheRunAfterStopAndClearReadsStopAndStops)
     ClockWindow &f = timerMode();
     pumpWith(10, [&](int pass) {
         if (pass == 1)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
-    f.onStopClearClicked();  // CLEAR
-    ASSERT_TRUE(f.startButton->shown());
+    clickLabel("stopClearButton");  // CLEAR
+    ASSERT_TRUE(Shown(f, "startButton"));
     faces.clear();
     pumpWith(10, [&](int pass) {
         if (pass == 1) {
-            EXPECT_EQ(f.stopClearButton->caption(), "STOP");
-            clickLabel(f.stopClearButton);
+            EXPECT_EQ(LabelOf(f, "stopClearButton")->caption(), "STOP");
+            clickLabel("stopClearButton");
         }
         if (pass == 3 && f.state().isCounting()) {
             ADD_FAILURE() << "the run went on after a click on STOP";
-            ClockWindow::instance().onStopClearClicked();
+            clickLabel("stopClearButton");
         }
     });
-    clickLabel(f.startButton);
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces.size(), 2u);
-    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
-    EXPECT_EQ(Face(f), "00 00 01");  // stopped: the face keeps the last pass
+    EXPECT_EQ(LabelOf(f, "stopClearButton")->caption(), "CLEAR");
+    EXPECT_EQ(FaceOf(f), "00 00 01");  // stopped: the face keeps the last pass
 }
 
 // A label clicks only when the button comes up over it: pressed on it, moved off, released there.
 struct ReleaseOffCase {
     const char *name;
-    Label *ClockWindow::*label;
+    const char *label;  // its role
 };
 
 void PrintTo(const ReleaseOffCase &c, std::ostream *os) { *os << c.name; }
 
 class ReleaseOffALabelTest : public TimerTest, public ::testing::WithParamInterface<ReleaseOffCase> {
 protected:
-    void pressThenReleaseAbove(Label *label)
+    void pressThenReleaseAbove(const Label *label)
     {
-        QWindow *window = form().windowHandle();
+        QWindow *shownOn = window().windowHandle();
         const QPoint on = label->geometry().topLeft() + QPoint(3, label->height() / 2);
         const QPoint off = label->geometry().topLeft() + QPoint(3, -4);  // the background above it
-        QTest::mousePress(window, Qt::LeftButton, {}, on);
-        QTest::mouseMove(window, off);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, off);
+        QTest::mousePress(shownOn, Qt::LeftButton, {}, on);
+        QTest::mouseMove(shownOn, off);
+        QTest::mouseRelease(shownOn, Qt::LeftButton, {}, off);
     }
 };
 
 TEST_P(ReleaseOffALabelTest, DoesNotClick)
 {
     ClockWindow &f = timerMode();
-    Label *label = f.*GetParam().label;
+    const Label *label = LabelOf(f, GetParam().label);
     pumpWith(10, [&](int pass) {
         if (pass == 1) {
             pressThenReleaseAbove(label);
             EXPECT_TRUE(f.state().isCounting());
-            EXPECT_EQ(f.stopClearButton->caption(), "STOP");
-            EXPECT_EQ(f.exitButton->backColour(), kBlack);
+            EXPECT_EQ(LabelOf(f, "stopClearButton")->caption(), "STOP");
+            EXPECT_EQ(LabelOf(f, "exitButton")->backColour(), kBlack);
             EXPECT_EQ(fakes.programEnd.ends, 0);
         }
         if (pass == 2)
-            clickLabel(f.stopClearButton);  // pressed and released on it, STOP does click
+            clickLabel("stopClearButton");  // pressed and released on it, STOP does click
     });
-    clickLabel(f.startButton);
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_FALSE(f.state().isCounting());
     EXPECT_EQ(faces.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, ReleaseOffALabelTest,
-                         ::testing::Values(ReleaseOffCase{"Exit", &ClockWindow::exitButton},
-                                           ReleaseOffCase{"Stop", &ClockWindow::stopClearButton}),
+                         ::testing::Values(ReleaseOffCase{"Exit", "exitButton"},
+                                           ReleaseOffCase{"Stop", "stopClearButton"}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
@@ -615,13 +574,13 @@ TEST_F(TimerTest, DoubleClickOnStopDoesNotAlsoClear)
     ClockWindow &f = timerMode();
     pumpWith(330, [&](int pass) {
         if (pass == 3)
-            doubleClickLabel(f.stopClearButton);
+            doubleClickLabel("stopClearButton");
     });
-    clickLabel(f.startButton);
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
-    EXPECT_EQ(f.stopClearButton->caption(), "CLEAR");
-    EXPECT_EQ(Face(f), "00 00 99");
-    EXPECT_FALSE(f.startButton->shown());
+    EXPECT_EQ(LabelOf(f, "stopClearButton")->caption(), "CLEAR");
+    EXPECT_EQ(FaceOf(f), "00 00 99");
+    EXPECT_FALSE(Shown(f, "startButton"));
 }
 
 TEST_F(TimerTest, StopKeyStartRunsTheSameCountdownAgain)
@@ -630,17 +589,17 @@ TEST_F(TimerTest, StopKeyStartRunsTheSameCountdownAgain)
     dial(f, 0, 0, 3, 0);
     pumpWith(2000, [&](int pass) {
         if (pass == 2)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
-    f.onKeyPressed();
-    EXPECT_TRUE(f.startButton->shown());
-    EXPECT_FALSE(f.stopClearButton->shown());
+    pressKey();
+    EXPECT_TRUE(Shown(f, "startButton"));
+    EXPECT_FALSE(Shown(f, "stopClearButton"));
     EXPECT_EQ(fakes.sound.calls.size(), 1u);  // no alarm to acknowledge
     faces.clear();
-    pumpWith(10, [&](int) { f.onStopClearClicked(); });
-    f.onStartClicked();
+    pumpWith(10, [&](int) { clickLabel("stopClearButton"); });
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(faces[0], "00 30 00");
 }
@@ -651,18 +610,18 @@ TEST_F(TimerTest, KeysAndMovesDuringARunChangeNothing)
     dial(f, 0, 1, 0, 0);
     pumpWith(10, [&](int pass) {
         if (pass == 2) {
-            f.onKeyPressed();
-            f.onPointerMoved(AtTwips(5, 5));
-            EXPECT_TRUE(f.runningIndicator->shown());
-            EXPECT_TRUE(f.stopClearButton->shown());
-            EXPECT_FALSE(f.startButton->shown());
-            EXPECT_FALSE(f.clockModeButton->shown());
+            pressKey();
+            movePointer(AtTwips(5, 5));
+            EXPECT_TRUE(Shown(f, "runningIndicator"));
+            EXPECT_TRUE(Shown(f, "stopClearButton"));
+            EXPECT_FALSE(Shown(f, "startButton"));
+            EXPECT_FALSE(Shown(f, "clockModeButton"));
             EXPECT_TRUE(f.state().isCounting());
         }
         if (pass == 4)
-            f.onStopClearClicked();
+            clickLabel("stopClearButton");
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(fakes.sound.calls.size(), 1u);
     EXPECT_EQ(faces.size(), 5u);
@@ -672,22 +631,22 @@ class AlarmTest : public TimerTest {
 protected:
     ClockWindow &alarm(bool inTimerMode)
     {
-        ClockWindow &f = form();
+        ClockWindow &f = window();
         if (inTimerMode) {
-            f.onTimerModeClicked();
+            clickLabel("timerModeButton");
         } else {
             // A length left from an earlier visit to timer mode, and START shown by a key.
-            f.onTimerModeClicked();
+            clickLabel("timerModeButton");
             dial(f, 0, 0, 0, 1);
-            f.onClockModeClicked();
-            f.onKeyPressed();
+            clickLabel("clockModeButton");
+            pressKey();
         }
         if (inTimerMode)
             dial(f, 0, 0, 0, 1);
         pumpWith(400, nullptr);
-        f.onStartClicked();
+        clickLabel("startButton");
         fakes.tickTimers.runUntilIdle();
-        EXPECT_TRUE(f.runningIndicator->shown());
+        EXPECT_TRUE(Shown(f, "runningIndicator"));
         fakes.sound.calls.clear();
         return f;
     }
@@ -696,35 +655,39 @@ protected:
 TEST_F(AlarmTest, MouseMoveInTimerModeAcknowledgesOnce)
 {
     ClockWindow &f = alarm(true);
-    f.onPointerMoved(AtTwips(20, 20));
+    movePointer(AtTwips(20, 20));
     EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::UntilEnd}}));
-    EXPECT_FALSE(f.runningIndicator->shown());
-    EXPECT_TRUE(f.clockModeButton->shown());
-    EXPECT_TRUE(f.startButton->shown());
-    f.onPointerMoved(AtTwips(21, 20));
-    f.onKeyPressed();
+    EXPECT_FALSE(Shown(f, "runningIndicator"));
+    EXPECT_TRUE(Shown(f, "clockModeButton"));
+    EXPECT_TRUE(Shown(f, "startButton"));
+    movePointer(AtTwips(21, 20));
+    pressKey();
     EXPECT_EQ(fakes.sound.calls.size(), 1u);
 }
 
 TEST_F(AlarmTest, InClockModeOnlyAKeyAcknowledges)
 {
     ClockWindow &f = alarm(false);
-    f.onPointerMoved(AtTwips(20, 20));
+    movePointer(AtTwips(20, 20));
     EXPECT_TRUE(fakes.sound.calls.empty());
-    EXPECT_TRUE(f.runningIndicator->shown());
-    f.onKeyPressed();
+    EXPECT_TRUE(Shown(f, "runningIndicator"));
+    pressKey();
     EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::UntilEnd}}));
-    EXPECT_FALSE(f.runningIndicator->shown());
-    EXPECT_TRUE(f.clockModeButton->shown());
-    EXPECT_TRUE(f.startButton->shown());
-    EXPECT_FALSE(f.stopClearButton->shown());
+    EXPECT_FALSE(Shown(f, "runningIndicator"));
+    EXPECT_TRUE(Shown(f, "clockModeButton"));
+    EXPECT_TRUE(Shown(f, "startButton"));
+    EXPECT_FALSE(Shown(f, "stopClearButton"));
 }
 
 // A mode label clicked in the alarm state ends the alarm as a key does, with one last play of
-// end.wav that does not hold the window, so the new mode shows at once.
+// end.wav that does not hold the window, so the new mode shows at once. CL is hidden while the
+// alarm rings: in clock mode, where a move does not end the alarm, a click where it was is a press
+// on the face, and the alarm goes on.
 struct ModeLabelCase {
     const char *name;
-    void (ClockWindow::*click)();
+    const char *label;  // its role
+    bool timerModeBefore;
+    bool endsTheAlarm;
     bool timerModeAfter;
 };
 
@@ -732,23 +695,29 @@ void PrintTo(const ModeLabelCase &c, std::ostream *os) { *os << c.name; }
 
 class ModeLabelInTheAlarmTest : public AlarmTest, public ::testing::WithParamInterface<ModeLabelCase> {};
 
-TEST_P(ModeLabelInTheAlarmTest, EndsTheAlarmWithOneLastPlay)
+TEST_P(ModeLabelInTheAlarmTest, EndsTheAlarmWithOneLastPlayWhereShown)
 {
-    ClockWindow &f = alarm(true);
-    (f.*GetParam().click)();
+    const ModeLabelCase &c = GetParam();
+    ClockWindow &f = alarm(c.timerModeBefore);
+    EXPECT_EQ(Shown(f, c.label), c.endsTheAlarm);
+    clickLabel(c.label);
+    if (!c.endsTheAlarm) {
+        EXPECT_TRUE(fakes.sound.calls.empty()) << "the hidden label was clicked";
+        EXPECT_EQ(f.state().run(), ClockModel::Run::Ringing);
+        return;
+    }
     EXPECT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::No}}));
-    EXPECT_FALSE(f.runningIndicator->shown());
-    EXPECT_TRUE(f.clockModeButton->shown());
-    EXPECT_EQ((f.state().mode() == ClockModel::Mode::Timer), GetParam().timerModeAfter);
-    f.onKeyPressed();
-    f.onPointerMoved(AtTwips(20, 20));
+    EXPECT_FALSE(Shown(f, "runningIndicator"));
+    EXPECT_TRUE(Shown(f, "clockModeButton"));
+    EXPECT_EQ((f.state().mode() == ClockModel::Mode::Timer), c.timerModeAfter);
+    pressKey();
+    movePointer(AtTwips(20, 20));
     EXPECT_EQ(fakes.sound.calls.size(), 1u) << "the alarm was not over";
 }
 
-// "CL" is hidden in the alarm state; should it ever be reached there, it ends the alarm alike.
 INSTANTIATE_TEST_SUITE_P(Labels, ModeLabelInTheAlarmTest,
-                         ::testing::Values(ModeLabelCase{"TM", &ClockWindow::onTimerModeClicked, true},
-                                           ModeLabelCase{"CL", &ClockWindow::onClockModeClicked, false}),
+                         ::testing::Values(ModeLabelCase{"TM", "timerModeButton", true, true, true},
+                                           ModeLabelCase{"CLHidden", "clockModeButton", false, false, false}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TimerTest, ExitDuringARunEnds)
@@ -756,11 +725,11 @@ TEST_F(TimerTest, ExitDuringARunEnds)
     ClockWindow &f = timerMode();
     pumpWith(10, [&](int pass) {
         if (pass == 1)
-            clickLabel(f.exitButton);
+            clickLabel("exitButton");
         if (pass == 2)
-            f.onStopClearClicked();  // the fake end only records, so stop the run by hand
+            clickLabel("stopClearButton");  // the fake end only records, so stop the run by hand
     });
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(fakes.programEnd.ends, 1);
 }
@@ -784,11 +753,11 @@ TEST_F(TimerTest, ACountdownThatEndedDuringASuspendRingsRightAfterTheResume)
             fakes.tickCounter.tick += 10;
         }
     };
-    f.onStartClicked();
+    clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     ASSERT_EQ(f.state().run(), ClockModel::Run::Ringing) << "no alarm after the resume";
     EXPECT_LE(rangAt - resumedAt, 20) << "rang " << rangAt - resumedAt << " ms after the resume";
-    EXPECT_EQ(Face(f), "00 00 00");
+    EXPECT_EQ(FaceOf(f), "00 00 00");
     ASSERT_EQ(fakes.sound.calls.size(), soundsBeforeTheResume + 1);
     EXPECT_EQ(fakes.sound.calls.back(), (fake::SoundCall{"end.wav", Repeat::Loop, Wait::No}));
 }
@@ -818,7 +787,7 @@ TEST_F(TimerTest, ARealRunWakesOncePerFaceChange)
     int changes = 0;
     QString lastFace;
     CountedTickTimers timers([&] {
-        const QString face = Face(ClockWindow::instance());
+        const QString face = FaceOf(window());
         changes += face != lastFace;
         lastFace = face;
     });
@@ -827,13 +796,13 @@ TEST_F(TimerTest, ARealRunWakesOncePerFaceChange)
     real.tickTimers = &timers;
     real.tickCounter = ticks.get();
     platform::install(real);
-    ClockWindow::forgetInstance();  // made again on the real timers
+    closeWindow();  // made again on the real timers
 
     ClockWindow &f = timerMode();
-    f.onStartClicked();
+    clickLabel("startButton");
     QTest::qWait(2000);
-    f.onStopClearClicked();
+    clickLabel("stopClearButton");
     EXPECT_GE(changes, 100) << "the run hardly ran: " << timers.wakes << " wakes";
     EXPECT_LE(timers.wakes, changes * 6 / 5 + 10) << changes << " face changes";
-    ClockWindow::forgetInstance();  // before the timers go
+    closeWindow();  // before the timers go
 }

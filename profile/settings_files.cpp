@@ -1,20 +1,10 @@
-#include "ui/settings_path.h"
-
-#include "platform/platform.h"
+#include "profile/settings_files.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <optional>
 #include <unistd.h>
 
 namespace {
-
-struct SettingsFiles {
-    QString written;  // every write goes here
-    QString start;    // the start values come from here until the written file exists
-};
-
-std::optional<SettingsFiles> chosenFiles;
 
 QString Join(const QString &directory, const QString &fileName)
 {
@@ -29,27 +19,21 @@ QString UserConfigDirectory()
     return base + "/kiro-clock";
 }
 
-QString &DefaultSystemFolder()
-{
-    static QString folder = QStringLiteral("/etc/xdg");
-    return folder;
-}
-
 // In order of preference; relative entries do not count.
-QStringList SystemConfigDirectories()
+QStringList SystemConfigDirectories(const QString &defaultFolder)
 {
     QStringList directories;
     const QStringList listed = qEnvironmentVariable("XDG_CONFIG_DIRS").split(':', Qt::SkipEmptyParts);
     for (const QString &directory : listed)
         if (QDir::isAbsolutePath(directory))
             directories << directory;
-    return directories.isEmpty() ? QStringList{DefaultSystemFolder()} : directories;
+    return directories.isEmpty() ? QStringList{defaultFolder} : directories;
 }
 
 // The settings an administrator gives every user of an installed program; empty when there are none.
-QString SystemStartFile(const QString &fileName)
+QString SystemStartFile(const QString &fileName, const QString &defaultFolder)
 {
-    for (const QString &directory : SystemConfigDirectories()) {
+    for (const QString &directory : SystemConfigDirectories(defaultFolder)) {
         const QString path = Join(directory, "kiro-clock/" + fileName);
         if (QFileInfo(path).isFile())
             return path;
@@ -67,10 +51,9 @@ bool IsWritableDirectory(const QString &path)
 }
 
 // Run from where it was installed, even root's settings belong in a configuration directory.
-bool IsInstallDirectory(const QString &path)
+bool IsInstallDirectory(const QString &path, const QString &installFolder)
 {
-    return QFileInfo(path).canonicalFilePath() ==
-           QFileInfo(platform::location().installFolder()).canonicalFilePath();
+    return QFileInfo(path).canonicalFilePath() == QFileInfo(installFolder).canonicalFilePath();
 }
 
 // The program's file beside it, in whatever letter case it was named; the lower-case name when
@@ -91,48 +74,29 @@ QString FileBesideProgram(const QString &directory, const QString &exeName)
     return lowerCase;
 }
 
-SettingsFiles ChooseFiles()
-{
-    const QString appPath = platform::location().programFolder();
-    const QString exeName = platform::location().programName();
-    const bool installed = IsInstallDirectory(appPath);
-    if (!installed && IsWritableDirectory(appPath)) {
-        const QString beside = FileBesideProgram(appPath, exeName);
-        return {beside, beside};
-    }
-    const QString user = Join(UserConfigDirectory(), exeName.toLower() + ".ini");
-    if (QFileInfo::exists(user))
-        return {user, user};
-    const QString start =
-        installed ? SystemStartFile(exeName.toLower() + ".ini") : FileBesideProgram(appPath, exeName);
-    return {user, start.isEmpty() ? user : start};
-}
-
-const SettingsFiles &ChosenFiles()
-{
-    if (!chosenFiles)
-        chosenFiles = ChooseFiles();
-    return *chosenFiles;
-}
-
 }  // namespace
 
-QString SettingsPathForWriting() { return ChosenFiles().written; }
-
-QString SettingsPathForReading()
+SettingsFiles::SettingsFiles(const Program &program, const QString &defaultSystemFolder)
 {
-    const SettingsFiles &files = ChosenFiles();
-    return QFileInfo::exists(files.written) ? files.written : files.start;
+    const bool installed = IsInstallDirectory(program.folder, program.installFolder);
+    if (!installed && IsWritableDirectory(program.folder)) {
+        written = start = FileBesideProgram(program.folder, program.name);
+        return;
+    }
+    written = Join(UserConfigDirectory(), program.name.toLower() + ".ini");
+    if (QFileInfo::exists(written)) {
+        start = written;
+        return;
+    }
+    start = installed ? SystemStartFile(program.name.toLower() + ".ini", defaultSystemFolder)
+                      : FileBesideProgram(program.folder, program.name);
+    if (start.isEmpty())
+        start = written;
 }
 
-bool CarryOverStartFile()
+QString SettingsFiles::pathForReading() const { return QFileInfo::exists(written) ? written : start; }
+
+bool SettingsFiles::carryOverStartFile(ini::Profile &profile) const
 {
-    const SettingsFiles &files = ChosenFiles();
-    return files.start == files.written || platform::profile().copyFile(files.start, files.written);
+    return start == written || profile.copyFile(start, written);
 }
-
-void ForgetSettingsDirectory() { chosenFiles.reset(); }
-
-void SetDefaultSystemConfigFolder(const QString &folder) { DefaultSystemFolder() = folder; }
-
-QString DefaultSystemConfigFolder() { return DefaultSystemFolder(); }
