@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return false;
             for (const QString &name : {folder + "/planted.lock", folder + "/planted.socket", folder})
                 if (!GiveToAnotherUser(name)) {
-                    *why = "chown to another user failed";
+                    *why = "root here cannot make files of another user (chown failed)";
                     return false;
                 }
             return true;
@@ -445,7 +445,9 @@ protected:
         qputenv("TMPDIR", QFile::encodeName(temp.path()));
         const QString fallback = temp.filePath("kiro-clock-" + QString::number(::getuid()));
         ASSERT_TRUE(QDir().mkdir(fallback));
-        ASSERT_TRUE(GiveToAnotherUser(fallback));
+        if (!GiveToAnotherUser(fallback)) {
+            GTEST_SKIP() << "root here cannot make files of another user (chown failed)";
+        }
     }
     // The name the clock of the file meets by, as it binds it.
     QByteArray MeetingNameOf(const QString &settingsPath)
@@ -597,29 +599,38 @@ TEST_F(SingleInstance, AClockKilledWithSignalNineIsCleanedUpAfterByTheNext)
     EXPECT_EQ(Entries(runtime.path()), QStringList());
 }
 
-// A start that comes as the clock ends either hands over to it or becomes the clock, and then the
-// end of the first never takes its files away.
-TEST_F(SingleInstance, AStartRacingAnEndKeepsItsFiles)
+// Starts that come as the clock ends either hand over to it or make one new clock between them,
+// and the end of the first never takes the new clock's files away.
+TEST_F(SingleInstance, StartsRacingAnEndMakeOneClockThatKeepsItsFiles)
 {
     const QString file = at("program/kiro-clock.ini");
     auto clock = std::make_unique<Holder>(file);
     ASSERT_EQ(clock->line(), "ours");
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        auto next = std::make_unique<Holder>(file);
-        QThread::msleep(unsigned(round) * 5);  // before, during and after its claim
+        std::vector<std::unique_ptr<Holder>> starts;
+        for (int i = 0; i < 3; ++i)
+            starts.push_back(std::make_unique<Holder>(file));
+        QThread::msleep(unsigned(round) * 5);  // before, during and after their claims
         ASSERT_TRUE(clock->signal(SIGTERM));
-        QByteArray said = next->line();
         ASSERT_EQ(clock->ended(), std::optional<int>(0));
-        if (said == "handed over") {  // it asked just before the end
-            EXPECT_EQ(next->ended(), std::optional<int>(0));
-            next = std::make_unique<Holder>(file);
-            said = next->line();
+        std::unique_ptr<Holder> next;
+        for (std::unique_ptr<Holder> &start : starts) {
+            const QByteArray said = start->line();
+            if (said == "ours") {
+                EXPECT_FALSE(next) << "two clocks on one file";
+                next = std::move(start);
+            } else {
+                EXPECT_EQ(said, "handed over");
+            }
         }
-        ASSERT_EQ(said, "ours");
+        if (!next) {  // all asked just before the end
+            next = std::make_unique<Holder>(file);
+            ASSERT_EQ(next->line(), "ours");
+        }
         Start later;
-        ASSERT_EQ(later.claim(file), Claim::HandedOver) << "the new clock lost its files: "
-                                                        << Entries(runtime.path()).join(' ').toStdString();
+        ASSERT_EQ(later.claim(file), Claim::HandedOver)
+            << "the new clock lost its files: " << Entries(runtime.path()).join(' ').toStdString();
         EXPECT_EQ(next->line(), "later start");
         clock = std::move(next);
     }
@@ -659,8 +670,8 @@ TEST_P(BusChoice, NeverHasABusStarted)
     if (c.runtimeBus == BusCase::Socket || c.runtimeBus == BusCase::AnotherUsersSocket) {
         server = std::make_unique<ListeningSocket>(runtime.path(), "bus");
         ASSERT_TRUE(server->listening);
-        if (c.runtimeBus == BusCase::AnotherUsersSocket) {
-            ASSERT_TRUE(GiveToAnotherUser(socket));
+        if (c.runtimeBus == BusCase::AnotherUsersSocket && !GiveToAnotherUser(socket)) {
+            GTEST_SKIP() << "root here cannot make files of another user (chown failed)";
         }
     } else if (c.runtimeBus == BusCase::File) {
         QFile file(socket);
