@@ -69,9 +69,11 @@ Descriptor OpenPrivateFolder(const QString &path)
 {
     if (!QDir::isAbsolutePath(path))
         return {};
-    Descriptor folder(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor folder(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    if (!folder || ::fstat(folder.get(), &info) != 0 || info.st_uid != ::getuid() || (info.st_mode & 07777) != 0700)
+    if (!folder || ::fstat(folder.get(), &info) != 0 || info.st_uid != ::getuid() ||
+        (info.st_mode & 07777) != 0700)
         return {};
     return folder;
 }
@@ -161,7 +163,10 @@ bool PeerIsUs(int socket)
     return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
-Descriptor NewSocket() { return Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)); }
+Descriptor NewSocket()
+{
+    return Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+}
 
 enum class Answer { Raised, Silent, NobodyListens, NotOurs };
 
@@ -268,7 +273,8 @@ public:
 private:
     bool StillInFolder(int file) const
     {
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         return ::fstat(file, &held) == 0 &&
                ::fstatat(folder.held.get(), lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                held.st_dev == named.st_dev && held.st_ino == named.st_ino;
@@ -279,7 +285,8 @@ private:
         ::unlinkat(folder.held.get(), socketName.c_str(), 0);  // left by a clock that was killed
         const std::optional<Address> at = address();
         Descriptor socket = NewSocket();
-        if (!at || !socket || ::bind(socket.get(), at->get(), at->length) != 0 || ::listen(socket.get(), SOMAXCONN) != 0) {
+        if (!at || !socket || ::bind(socket.get(), at->get(), at->length) != 0 ||
+            ::listen(socket.get(), SOMAXCONN) != 0) {
             ::unlinkat(folder.held.get(), lockName.c_str(), 0);
             lock.reset();
             return false;
@@ -359,8 +366,9 @@ private:
             if (!socket)
                 return std::nullopt;
             if (::bind(socket.get(), address.get(), address.length) == 0)
-                return ::listen(socket.get(), SOMAXCONN) == 0 ? std::optional(Serve(std::move(socket), onLaterStart))
-                                                              : std::nullopt;
+                return ::listen(socket.get(), SOMAXCONN) == 0
+                           ? std::optional(Serve(std::move(socket), onLaterStart))
+                           : std::nullopt;
             if (errno != EADDRINUSE)
                 return std::nullopt;
             switch (AskHolder(address)) {
@@ -397,7 +405,8 @@ private:
                 continue;
             onLaterStart();
             // A fresh connection has room for one short line.
-            (void)::send(later.get(), kRaised.constData(), size_t(kRaised.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            (void)::send(later.get(), kRaised.constData(), size_t(kRaised.size()),
+                         MSG_NOSIGNAL | MSG_DONTWAIT);
         }
     }
 

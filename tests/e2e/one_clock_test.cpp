@@ -215,7 +215,8 @@ TEST_F(OneClock, WithNoPrivateFolderASecondStartStillHandsOver)
     EXPECT_EQ(again->waitForExit(10000), std::optional<int>(0)) << again->log().toStdString();
     EXPECT_TRUE(again->log().contains("already running")) << again->log().toStdString();
     EXPECT_FALSE(first->log().contains("no private folder")) << first->log().toStdString();
-    EXPECT_EQ(VisibleClockWindows().size(), 1) << "windows: " << VisibleClockWindows().join(' ').toStdString();
+    EXPECT_EQ(VisibleClockWindows().size(), 1)
+        << "windows: " << VisibleClockWindows().join(' ').toStdString();
     EXPECT_TRUE(first->running());
     EXPECT_EQ(Entries(open), QStringList());
 }

@@ -41,8 +41,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QGuiApplication app(argc, argv);
-    const platform::SingleInstance::Claim claim =
-        platform::singleInstance().claimSettingsFile(QString::fromLocal8Bit(argv[1]), [] { Say("later start"); });
+    const platform::SingleInstance::Claim claim = platform::singleInstance().claimSettingsFile(
+        QString::fromLocal8Bit(argv[1]), [] { Say("later start"); });
     Say(Name(claim));
     if (claim != platform::SingleInstance::Claim::Ours)
         return 0;

@@ -241,7 +241,8 @@ TEST_F(SingleInstance, WithNoFolderToTrustClocksStillMeet)
 
     Start first, second, other;
     ::testing::internal::CaptureStderr();
-    const Claim claims[] = {first.claim(at("program/kiro-clock.ini")), second.claim(at("linked/kiro-clock.ini")),
+    const Claim claims[] = {first.claim(at("program/kiro-clock.ini")),
+                            second.claim(at("linked/kiro-clock.ini")),
                             other.claim(at("copy/kiro-clock.ini"))};
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(claims[0], Claim::Ours);
@@ -309,7 +310,8 @@ std::string RuntimeRowName(const ::testing::TestParamInfo<RuntimeCase> &row) { r
 INSTANTIATE_TEST_SUITE_P(Folders, UntrustedRuntime,
                          ::testing::Values(RuntimeCase{"others_may_read",
                                                        [](const QString &folder, std::string *) {
-                                                           return ::chmod(QFile::encodeName(folder), 0755) == 0;
+                                                           return ::chmod(QFile::encodeName(folder), 0755) ==
+                                                                  0;
                                                        }}),
                          RuntimeRowName);
 
@@ -317,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, UntrustedRuntime,
 INSTANTIATE_TEST_SUITE_P(
     FoldersAsRoot, UntrustedRuntime,
     ::testing::Values(RuntimeCase{
-        "another_users_lock_and_socket_in_a_shared_folder", [](const QString &folder, std::string *why) {
+        "another_users_lock_and_socket_in_a_shared_folder",
+        [](const QString &folder, std::string *why) {
             if (::geteuid() != 0) {
                 *why = "needs root, to make files of another user";
                 return false;
@@ -339,20 +342,21 @@ INSTANTIATE_TEST_SUITE_P(
     RuntimeRowName);
 
 // The user's own, mode 0700, but nothing can be written there.
-INSTANTIATE_TEST_SUITE_P(
-    Immutable, UntrustedRuntime,
-    ::testing::Values(RuntimeCase{
-        "immutable", [](const QString &folder, std::string *why) {
-            if (::geteuid() != 0) {
-                *why = "chattr +i needs root";
-                return false;
-            }
-            const int status = ::system(("chattr +i '" + folder + "' 2>/dev/null").toLocal8Bit().constData());
-            if (status != 0)
-                *why = "this file system has no immutable folders (chattr +i failed)";
-            return status == 0;
-        }}),
-    RuntimeRowName);
+INSTANTIATE_TEST_SUITE_P(Immutable, UntrustedRuntime,
+                         ::testing::Values(RuntimeCase{
+                             "immutable",
+                             [](const QString &folder, std::string *why) {
+                                 if (::geteuid() != 0) {
+                                     *why = "chattr +i needs root";
+                                     return false;
+                                 }
+                                 const int status = ::system(
+                                     ("chattr +i '" + folder + "' 2>/dev/null").toLocal8Bit().constData());
+                                 if (status != 0)
+                                     *why = "this file system has no immutable folders (chattr +i failed)";
+                                 return status == 0;
+                             }}),
+                         RuntimeRowName);
 
 // The meeting names that are bound now, as the kernel lists them.
 QSet<QByteArray> BoundMeetingNames()
@@ -470,7 +474,8 @@ TEST_F(SingleInstanceAsRoot, AMeetingNameHeldByAnotherUserIsNotTrusted)
         socklen_t length = 0;
         const sockaddr_un address = AbstractAddress(name, &length);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0 && ::listen(fd, 4) == 0;
+        const bool bound =
+            ::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0 && ::listen(fd, 4) == 0;
         return bound ? 'b' : 'x';
     });
     ASSERT_EQ(squatter.result(5000), 'b') << "the other user could not bind the name";
@@ -564,21 +569,21 @@ TEST_P(Ends, LeaveNothingInTheFolder)
 {
     Holder clock(at("program/kiro-clock.ini"), GetParam().windowUp);
     ASSERT_EQ(clock.line(), "ours");
-    ASSERT_EQ(Entries(runtime.path()).size(), 2) << "no lock and socket while it runs: "
-                                                 << Entries(runtime.path()).join(' ').toStdString();
+    ASSERT_EQ(Entries(runtime.path()).size(), 2)
+        << "no lock and socket while it runs: " << Entries(runtime.path()).join(' ').toStdString();
     GetParam().end(clock);
     EXPECT_EQ(clock.ended(), std::optional<int>(0));
     EXPECT_EQ(Entries(runtime.path()), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, Ends,
-    ::testing::Values(EndCase{"exit_or_close", true, [](Holder &h) { h.end(); }},
-                      EndCase{"sigterm_while_starting", false, [](Holder &h) { h.signal(SIGTERM); }},
-                      EndCase{"sigterm", true, [](Holder &h) { h.signal(SIGTERM); }},
-                      EndCase{"sigint", true, [](Holder &h) { h.signal(SIGINT); }},
-                      EndCase{"sighup", true, [](Holder &h) { h.signal(SIGHUP); }}),
-    [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, Ends,
+                         ::testing::Values(EndCase{"exit_or_close", true, [](Holder &h) { h.end(); }},
+                                           EndCase{"sigterm_while_starting", false,
+                                                   [](Holder &h) { h.signal(SIGTERM); }},
+                                           EndCase{"sigterm", true, [](Holder &h) { h.signal(SIGTERM); }},
+                                           EndCase{"sigint", true, [](Holder &h) { h.signal(SIGINT); }},
+                                           EndCase{"sighup", true, [](Holder &h) { h.signal(SIGHUP); }}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SingleInstance, AClockKilledWithSignalNineIsCleanedUpAfterByTheNext)
 {
@@ -688,19 +693,19 @@ TEST_P(BusChoice, NeverHasABusStarted)
 
 std::string BusRowName(const ::testing::TestParamInfo<BusCase> &row) { return row.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, BusChoice,
-    ::testing::Values(BusCase{"address_given", "unix:path=/elsewhere", BusCase::Socket,
-                              "unix:path=/elsewhere"},
-                      BusCase{"users_own_socket", nullptr, BusCase::Socket, "unix:path=%r/bus"},
-                      BusCase{"no_socket", nullptr, BusCase::Nothing, "disabled:"},
-                      BusCase{"a_plain_file", nullptr, BusCase::File, "disabled:"},
-                      BusCase{"empty_address", "", BusCase::Nothing, "disabled:"}),
-    BusRowName);
+INSTANTIATE_TEST_SUITE_P(Sessions, BusChoice,
+                         ::testing::Values(BusCase{"address_given", "unix:path=/elsewhere", BusCase::Socket,
+                                                   "unix:path=/elsewhere"},
+                                           BusCase{"users_own_socket", nullptr, BusCase::Socket,
+                                                   "unix:path=%r/bus"},
+                                           BusCase{"no_socket", nullptr, BusCase::Nothing, "disabled:"},
+                                           BusCase{"a_plain_file", nullptr, BusCase::File, "disabled:"},
+                                           BusCase{"empty_address", "", BusCase::Nothing, "disabled:"}),
+                         BusRowName);
 
 INSTANTIATE_TEST_SUITE_P(SessionsAsRoot, BusChoice,
-                         ::testing::Values(BusCase{"another_users_socket", nullptr, BusCase::AnotherUsersSocket,
-                                                   "disabled:"}),
+                         ::testing::Values(BusCase{"another_users_socket", nullptr,
+                                                   BusCase::AnotherUsersSocket, "disabled:"}),
                          BusRowName);
 
 }  // namespace
