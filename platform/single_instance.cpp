@@ -273,8 +273,8 @@ public:
 private:
     bool StillInFolder(int file) const
     {
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         return ::fstat(file, &held) == 0 &&
                ::fstatat(folder.held.get(), lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                held.st_dev == named.st_dev && held.st_ino == named.st_ino;
