@@ -358,17 +358,24 @@ INSTANTIATE_TEST_SUITE_P(Immutable, UntrustedRuntime,
                              }}),
                          RuntimeRowName);
 
-// The meeting names that are bound now, as the kernel lists them.
-QSet<QByteArray> BoundMeetingNames()
+// The meeting names that sockets of this process have bound, as the kernel lists them: other
+// processes (other tests among them) may have names of their own.
+QSet<QByteArray> OurMeetingNames()
 {
+    QSet<QByteArray> ours;
+    for (const QFileInfo &fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget();  // socket:[inode], made absolute
+        if (target.contains("socket:["))
+            ours.insert(target.section('[', 1).section(']', 0, 0).toLatin1());
+    }
     QFile list("/proc/net/unix");
     QSet<QByteArray> names;
     if (!list.open(QIODevice::ReadOnly))
         return names;
     for (const QByteArray &line : list.readAll().split('\n')) {
-        const QByteArray path = line.mid(line.lastIndexOf(' ') + 1);
-        if (path.startsWith("@kiro-clock-"))
-            names.insert(path.mid(1));
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 8 && fields[7].startsWith("@kiro-clock-") && ours.contains(fields[6]))
+            names.insert(fields[7].mid(1));
     }
     return names;
 }
@@ -456,12 +463,11 @@ protected:
     // The name the clock of the file meets by, as it binds it.
     QByteArray MeetingNameOf(const QString &settingsPath)
     {
-        const QSet<QByteArray> before = BoundMeetingNames();
         Start probe;
         if (probe.claim(settingsPath) != Claim::Ours)
             return {};
-        const QSet<QByteArray> added = BoundMeetingNames() - before;
-        return added.size() == 1 ? *added.begin() : QByteArray();
+        const QSet<QByteArray> names = OurMeetingNames();
+        return names.size() == 1 ? *names.begin() : QByteArray();
     }
 };
 
