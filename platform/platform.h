@@ -177,6 +177,11 @@ public:
     virtual Claim claimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) = 0;
 };
 
+// For the end path, from any thread: removes the files the real claims of this process keep (the
+// socket, then the lock while it is still held, so a start racing in is never hurt). Waits at most a
+// moment for a claim under way; no claim is made afterwards.
+void LeaveNoClaimBehind();
+
 class ProgramEnd {
 public:
     virtual ~ProgramEnd() = default;

@@ -26,6 +26,7 @@ public:
         services().notifier->alarmEnded();
         services().windowSystem->flush();
         services().sound->stopAll();
+        LeaveNoClaimBehind();
         std::_Exit(0);
     }
 };
@@ -55,6 +56,7 @@ void watchEndSignals()
     if (!windowUp) {
         // Nothing to close yet; only a save (the start file's copy) may be under way.
         ini::stopReplacing();
+        LeaveNoClaimBehind();
         std::_Exit(0);
     }
     QMetaObject::invokeMethod(
