@@ -44,6 +44,9 @@ installed_files() {
   for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/kiro-clock.png"; done
 }
 
+# The languages of the translated manual pages, as packaging/man/po4a.cfg lists them.
+manual_languages() { sed -n 's/^\[po4a_langs\] *//p' "$here/../../packaging/man/po4a.cfg"; }
+
 # check_same_lines WHAT EXPECTED ACTUAL: the same set of lines, order aside.
 check_same_lines() {
   local diff
