@@ -32,6 +32,25 @@ render() {
   mandoc -T utf8 -O width=80 "$1" 2>/dev/null | sed 's/.\x08//g'
 }
 
+# check_shown PAGE LANGUAGE: what a reader sees of the page.
+check_shown() {
+  local page=$1 language=$2 shown bad tag
+  shown=$(render "$page")
+  case $language in
+  ja | zh_*)
+    bad=$(grep -n '[。、，；：] ' <<<"$shown") && fail "$page shows a space after a full-width mark:"$'\n'"$bad" ;;
+  esac
+  bad=$(grep -nE '[A-Z_]{3,}[-‐]$' <<<"$shown") && fail "$page hyphenates a name:"$'\n'"$bad"
+  # Each tag after .TP, without its font changes, is on one line of what man shows.
+  while IFS= read -r tag; do
+    grep -qF -- "$tag" <<<"$shown" || fail "$page breaks the tag \"$tag\""
+    [ "$(grep -o '[「(]' <<<"$tag" | wc -l)" -eq "$(grep -o '[」)]' <<<"$tag" | wc -l)" ] ||
+      fail "$page has a tag cut off in its source: \"$tag\""
+  done < <(awk 'tp { print; tp = 0 } /^\.TP/ { tp = 1 }' "$page" | grep -v '^\.' |
+    sed 's/\\f[BIRP]//g; s/\\-/-/g; s/\\%//g; s/\\://g; s/\\c$//; s/\\(lq/“/g; s/\\(rq/”/g')
+}
+
+check_shown "$english" en
 for language in "$@"; do
   po=$man_dir/$language.po
   page=$pages_dir/kiro-clock.$language.1
@@ -55,19 +74,6 @@ for language in "$@"; do
   out=$(groff -ww -k -man -Tutf8 -z "$page" 2>&1) || fail "groff -ww $page:"$'\n'"$out"
   [ -z "$out" ] || fail "groff -ww $page:"$'\n'"$out"
   check_manual_page "$page"
-
-  shown=$(render "$page")
-  case $language in
-  ja | zh_*)
-    bad=$(grep -n '[。、，；：] ' <<<"$shown") && fail "$page shows a space after a full-width mark:"$'\n'"$bad" ;;
-  esac
-  bad=$(grep -nE '[A-Z_]{3,}[-‐]$' <<<"$shown") && fail "$page hyphenates a name:"$'\n'"$bad"
-  # Each tag after .TP, without its font changes, is on one line of what man shows.
-  while IFS= read -r tag; do
-    grep -qF -- "$tag" <<<"$shown" || fail "$page breaks the tag \"$tag\""
-    [ "$(grep -o '[「(“"]' <<<"$tag" | wc -l)" -eq "$(grep -o '[」)”"]' <<<"$tag" | wc -l)" ] ||
-      fail "$page has a tag cut off in its source: \"$tag\""
-  done < <(awk 'tp { print; tp = 0 } /^\.TP/ { tp = 1 }' "$page" | grep -v '^\.' |
-    sed 's/\\f[BIRP]//g; s/\\-/-/g; s/\\%//g; s/\\://g; s/\\(aq/'"'"'/g')
+  check_shown "$page" "$language"
 done
 finish
