@@ -47,7 +47,7 @@ check_shown() {
     [ "$(grep -o '[「(]' <<<"$tag" | wc -l)" -eq "$(grep -o '[」)]' <<<"$tag" | wc -l)" ] ||
       fail "$page has a tag cut off in its source: \"$tag\""
   done < <(awk 'tp { print; tp = 0 } /^\.TP/ { tp = 1 }' "$page" | grep -v '^\.' |
-    sed 's/\\f[BIRP]//g; s/\\-/-/g; s/\\%//g; s/\\://g; s/\\c$//; s/\\(lq/“/g; s/\\(rq/”/g')
+    sed 's/\\f[BIRP]//g; s/\\~/ /g; s/\\-/-/g; s/\\%//g; s/\\://g; s/\\c$//; s/\\(lq/“/g; s/\\(rq/”/g')
 }
 
 check_shown "$english" en
@@ -67,6 +67,9 @@ for language in "$@"; do
     fail "$po is behind the English page ($counts):"$'\n'"$( (msgattrib --untranslated "$tmp/$language.po"; msgattrib --only-fuzzy "$tmp/$language.po") | head -n 40)" ;;
   esac
   grep -q '^#~' "$tmp/$language.po" && fail "$po keeps texts the English page no longer has"
+  if [ "$language" = fr ]; then
+    bad=$(grep -n '^msgstr.* [:;]' "$po") && fail "$po has an ordinary space before a colon or semicolon:"$'\n'"$bad"
+  fi
 
   # Style notes are for a page's source; this one is made, its CJK lines long in bytes.
   out=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc -T lint $page:"$'\n'"$out"
