@@ -8,7 +8,7 @@ english=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../packaging/checks.sh
 . "$here/../packaging/checks.sh"
-need_tools man
+need_tools man msgcat
 [ -f "$page" ] || { fail "no $page: the build makes it"; finish; }
 
 for section in 名前 書式 説明 オプション ラベル マウスとキー ファイル 環境変数 終了ステータス トラブルシューティング; do
@@ -23,6 +23,6 @@ while read -r name; do
 done < <(sed -n '/^\.SH \(OPTIONS\|ENVIRONMENT\)/,/^\.SH/p' "$english" | awk '$1 == ".B" { print $2 }' | sed 's/\\-/-/g')
 # What the alarm is ended by, as the program does it.
 for said in "B<TM> か B<START> をクリック" "通知の操作ボタン" "タイマーモードで文字盤の上でマウスを動かします" "B<CL> は表示されません"; do
-  grep -qF "$said" "$here/../../packaging/man/ja.po" || fail "the Japanese page does not say \"$said\""
+  msgcat --no-wrap "$here/../../packaging/man/ja.po" | grep -qF "$said" || fail "the Japanese page does not say \"$said\""
 done
 finish
