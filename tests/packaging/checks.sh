@@ -54,7 +54,7 @@ check_same_lines() {
 }
 
 # The languages of the desktop entry and the metainfo besides English.
-translated_languages="ja de fr es zh_CN ko"
+translated_languages=$(grep -v '^#' "$here/../../packaging/po/LINGUAS")
 
 # check_desktop_file FILE: valid for desktop-file-validate, launches our program with our icon, and
 # has its name, comment and keywords in every language.
@@ -71,7 +71,7 @@ check_desktop_file() {
       grep -q "^$key\[$language\]=." "$file" || fail "$file has no $key[$language]"
     done
   done
-  grep -qxF "Comment[ja]=タイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
+  grep -qxF "Comment[ja]=カウントダウンタイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
 }
 
 # check_metainfo FILE: valid AppStream down to the pedantic notes, named after its id, naming the
