@@ -3,6 +3,8 @@
 # line the English page's, and every option and variable of the English page described.
 #   manual_page_ja_test.sh JAPANESE_PAGE ENGLISH_PAGE
 set -u
+# The checks read UTF-8 text, whatever locale the caller has.
+export LC_ALL=C.UTF-8
 page=$1
 english=$2
 here=$(dirname "${BASH_SOURCE[0]}")

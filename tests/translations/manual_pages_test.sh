@@ -6,6 +6,8 @@
 # capitals hyphenated.
 #   manual_pages_test.sh SOURCE_DIR PAGES_DIR LANGUAGE...
 set -u
+# The checks read UTF-8 text, whatever locale the caller has.
+export LC_ALL=C.UTF-8
 source_dir=$1
 pages_dir=$2
 shift 2
