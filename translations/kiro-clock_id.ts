@@ -87,7 +87,7 @@ dan pengatur waktu hitung mundur.</translation>
     </message>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
-        <translation>kiro-clock: jam dengan berkas pengaturan %1 sudah berjalan tetapi tidak menjawab; jam kedua tidak dijalankan</translation>
+        <translation>kiro-clock: jam dengan berkas pengaturan %1 sudah berjalan tetapi tidak merespons; jam kedua tidak dijalankan</translation>
     </message>
     <message>
         <source>kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%1); starting without the one-clock check</source>
