@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/translations.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -315,12 +316,14 @@ public:
         if (const std::optional<Claim> claim = claimByName(AbstractAddress(name), onLaterStart))
             return *claim;
         // Nowhere to meet another clock safely: a clock all the same, and the user told why.
-        std::fprintf(stderr,
-                     "kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%s); "
-                     "starting without the one-clock check\n",
-                     qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
-                         ? "not set"
-                         : qPrintable(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+        std::fprintf(stderr, "%s\n",
+                     Translate("SecondStart", "kiro-clock: no private folder to meet other clocks in "
+                                              "(XDG_RUNTIME_DIR=%1); starting without the one-clock check")
+                         .arg(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                                  ? Translate("SecondStart", "not set")
+                                  : qEnvironmentVariable("XDG_RUNTIME_DIR"))
+                         .toUtf8()
+                         .constData());
         return Claim::Ours;
     }
 

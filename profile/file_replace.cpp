@@ -1,5 +1,6 @@
 #include "profile/file_replace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,8 +199,13 @@ bool fitsSizeLimit(qsizetype size)
 void keepOwnerAndMode(TemporaryFile &temporary, const Kept &kept, const QString &target)
 {
     if (!temporary.keepOwner(kept) && (kept.owner != ::geteuid() || kept.group != ::getegid()))
-        std::fprintf(stderr, "kiro-clock: %s now belongs to this user; its owner could not be kept\n",
-                     QFile::encodeName(target).constData());
+        std::fprintf(
+            stderr, "%s\n",
+            QCoreApplication::translate(
+                "SettingsFile", "kiro-clock: %1 now belongs to this user; its owner could not be kept")
+                .arg(target)
+                .toUtf8()
+                .constData());
     // A mode that cannot be kept (a set-id bit on another user's file) is no reason to lose the write.
     temporary.keepMode(kept.mode);
 }

@@ -165,7 +165,7 @@ TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
     clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(reading, "00:55");
-    EXPECT_EQ(description, "timer running");
+    EXPECT_EQ(description, "timing in progress");
     EXPECT_EQ(face()->text(QAccessible::Name), "00:55.32") << "stopped, the hundredths count";
 }
 

@@ -44,6 +44,9 @@ installed_files() {
   for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/kiro-clock.png"; done
 }
 
+# The languages of the translated manual pages, as packaging/man/po4a.cfg lists them.
+manual_languages() { sed -n 's/^\[po4a_langs\] *//p' "$here/../../packaging/man/po4a.cfg"; }
+
 # check_same_lines WHAT EXPECTED ACTUAL: the same set of lines, order aside.
 check_same_lines() {
   local diff
@@ -51,7 +54,7 @@ check_same_lines() {
 }
 
 # The languages of the desktop entry and the metainfo besides English.
-translated_languages="ja de fr es zh_CN ko"
+translated_languages=$(grep -v '^#' "$here/../../packaging/po/LINGUAS")
 
 # check_desktop_file FILE: valid for desktop-file-validate, launches our program with our icon, and
 # has its name, comment and keywords in every language.
@@ -68,7 +71,7 @@ check_desktop_file() {
       grep -q "^$key\[$language\]=." "$file" || fail "$file has no $key[$language]"
     done
   done
-  grep -qxF "Comment[ja]=タイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
+  grep -qxF "Comment[ja]=カウントダウンタイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
 }
 
 # check_metainfo FILE: valid AppStream down to the pedantic notes, named after its id, naming the

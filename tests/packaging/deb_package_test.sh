@@ -43,7 +43,7 @@ grep -E '^[EW]: ' <<<"$tags" && fail "lintian reports errors or warnings"
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||')
 expected="$(installed_files | sed 's|^|usr/|')
 usr/share/man/man1/kiro-clock.1.gz
-usr/share/man/ja/man1/kiro-clock.1.gz
+$(for language in $(manual_languages); do echo "usr/share/man/$language/man1/kiro-clock.1.gz"; done)
 usr/share/doc/kiro-clock/copyright
 usr/share/doc/kiro-clock/changelog.gz"
 check_same_lines "files in the package" "$expected" "$listed"
@@ -82,7 +82,7 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 check_desktop_file "$root/usr/share/applications/kiro-clock.desktop"
 check_metainfo "$root/usr/share/metainfo/org.example.kiroclock.metainfo.xml"
 check_manual_page "$root/usr/share/man/man1/kiro-clock.1.gz"
-check_manual_page "$root/usr/share/man/ja/man1/kiro-clock.1.gz"
+for language in $(manual_languages); do check_manual_page "$root/usr/share/man/$language/man1/kiro-clock.1.gz"; done
 check_icon_theme "$root/usr/share/icons/hicolor"
 
 # The distribution's CI runs debian/tests/smoke on the installed package; here the same script
