@@ -161,7 +161,8 @@ private:
         qDBusRegisterMetaType<NotificationImage>();
         // Any sender: naming the service would make QtDBus ask the bus for its owner and wait.
         c.connect(QString(), kPath, kInterface, "ActionInvoked", this, SLOT(ActionInvoked(uint, QString)));
-        c.connect(QString(), kPath, kInterface, "NotificationClosed", this, SLOT(NotificationClosed(uint, uint)));
+        c.connect(QString(), kPath, kInterface, "NotificationClosed", this,
+                  SLOT(NotificationClosed(uint, uint)));
         bus = c;
         busState = BusState::Connected;
         if (alarmOn)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <dlfcn.h>
@@ -187,7 +188,7 @@ class SdlSound final : public Sound {
 public:
     ~SdlSound() override
     {
-        if (!keeper.joinable())
+        if (!threadsStarted)
             return;
         device->voice.shutdown();
         // A thread stuck in a call keeps the device alive on its own and is left to it.
@@ -231,7 +232,7 @@ public:
     void stopAll() override
     {
         device->voice.stop();
-        if (keeper.joinable())
+        if (threadsStarted)
             device->voice.awaitDeviceSettled(Voice::Clock::now() + kCloseAllowance);
     }
 
@@ -247,7 +248,7 @@ private:
     // At the first sound, on the caller's thread only.
     void startThreads()
     {
-        if (keeper.joinable())
+        if (threadsStarted)
             return;
         keeper = std::thread([device = device] {
             pthread_setname_np(pthread_self(), "kiro-sound");
@@ -257,11 +258,13 @@ private:
             pthread_setname_np(pthread_self(), "kiro-sound-late");
             device->watch();
         });
+        threadsStarted = true;
     }
 
     // Shared with its threads, which may outlive the layer when a call never returns.
     std::shared_ptr<Device> device = std::make_shared<Device>();
     std::thread keeper, watcher;
+    std::atomic<bool> threadsStarted{false};  // stopAll may come from another thread
     ClipCache clips;
 };
 

@@ -36,7 +36,8 @@ RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect 
     if (launcher.isEmpty())
         process.start(folder.file("kiro-clock"), folder.arguments());
     else
-        process.start(launcher.first(), launcher.mid(1) + QStringList{folder.file("kiro-clock")} + folder.arguments());
+        process.start(launcher.first(),
+                      launcher.mid(1) + QStringList{folder.file("kiro-clock")} + folder.arguments());
     if (process.waitForStarted(5000) && expect == Expect::Window)
         findWindow();
 }

@@ -162,9 +162,8 @@ TEST_F(SilentSessionBus, TheWindowShowsWithinASecondOfItsUsualTimeAndTheClockWor
     const QString address = "unix:path=" + runtime.filePath(QStringLiteral("bus"));
     QElapsedTimer watch;
     watch.start();
-    const auto clock = folder.launch(Audio::Dummy, [&](QProcessEnvironment &env) {
-        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    });
+    const auto clock = folder.launch(
+        Audio::Dummy, [&](QProcessEnvironment &env) { env.insert("DBUS_SESSION_BUS_ADDRESS", address); });
     const qint64 silentMs = watch.elapsed();
     ASSERT_FALSE(clock->window().isEmpty()) << "no window with a silent session bus";
     std::printf("window shown %lld ms after the start with a silent bus, %lld ms without a bus\n",
@@ -191,9 +190,8 @@ TEST_F(SilentSessionBus, ExitEndsTheClock)
     support::SilentServer bus(runtime.filePath(QStringLiteral("bus")));
     ASSERT_TRUE(bus.listening());
     const QString address = "unix:path=" + runtime.filePath(QStringLiteral("bus"));
-    const auto clock = folder.launch(Audio::Dummy, [&](QProcessEnvironment &env) {
-        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    });
+    const auto clock = folder.launch(
+        Audio::Dummy, [&](QProcessEnvironment &env) { env.insert("DBUS_SESSION_BUS_ADDRESS", address); });
     ASSERT_FALSE(clock->window().isEmpty()) << "no window with a silent session bus";
     ASSERT_TRUE(WaitForShot(
         *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelExit) == Look::Plain; }, 3000))

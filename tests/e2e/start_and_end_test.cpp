@@ -4,10 +4,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -118,9 +118,8 @@ TEST_F(StartAndEnd, ALineToAClosedStderrIsDropped)
     const QString neverRead = folder.file("never-read.raw");
     ASSERT_EQ(::mkfifo(QFile::encodeName(neverRead).constData(), 0600), 0);
     folder.setLauncher({"bash", "-c", "exec 2> >(exit 0); exec \"$0\" \"$@\""});
-    const auto clock = folder.launch(Audio::Disk, [&](QProcessEnvironment &env) {
-        env.insert("SDL_DISKAUDIOFILE", neverRead);
-    });
+    const auto clock = folder.launch(
+        Audio::Disk, [&](QProcessEnvironment &env) { env.insert("SDL_DISKAUDIOFILE", neverRead); });
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     ASSERT_TRUE(StartCountdown(*clock, 1));
     ASSERT_TRUE(WaitForRunOut(*clock, 1));

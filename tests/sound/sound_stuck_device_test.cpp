@@ -193,7 +193,8 @@ TEST_P(SilentSoundServer, PlaysKeepTheirDeadlinesAndTheLayerGoesOnSilent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SilentSoundServer,
-                         ::testing::Values(Driver{"PulseAudioNamed", "pulseaudio"}, Driver{"SdlsChoice", nullptr}),
+                         ::testing::Values(Driver{"PulseAudioNamed", "pulseaudio"},
+                                           Driver{"SdlsChoice", nullptr}),
                          [](const auto &row) { return std::string(row.param.label); });
 
 }  // namespace
