@@ -104,7 +104,7 @@ public:
             voice.callReturned(device != 0, work);
         }
         close();
-        if (audio == Audio::Ready)
+        if (audioReady)
             Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
         std::lock_guard lock(doneMutex);
         done = true;
@@ -125,25 +125,23 @@ public:
     }
 
 private:
-    enum class Audio { NotTried, Ready, Failed };
-
     // Tried again at each sound after a failure: the sound server may have come back.
     bool initAudio()
     {
-        if (audio != Audio::Ready && Sdl()) {
+        if (!audioReady && Sdl()) {
             const SdlLibrary *sdl = Sdl();
             // SDL's own handlers would swallow SIGTERM and SIGINT.
             sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
             silenceAlsa();
-            audio = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
+            audioReady = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
             // Nobody reads SDL's event queue here; keep hot-plug notices out of it.
-            if (audio == Audio::Ready) {
+            if (audioReady) {
                 sdl->EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
                 sdl->EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
             }
         }
-        return audio == Audio::Ready;
+        return audioReady;
     }
 
     // Once open the device runs until nothing plays: an idle voice is silence, and the device is
@@ -178,7 +176,7 @@ private:
     }
 
     SDL_AudioDeviceID device = 0;
-    Audio audio = Audio::NotTried;
+    bool audioReady = false;
     std::mutex doneMutex;
     std::condition_variable doneChanged;
     bool done = false;
@@ -215,14 +213,13 @@ public:
         uint64_t ticket = voice.play(std::move(clip), loop);
         if (async)
             return true;  // opening can take a sound server's round trips: the caller goes on
-        Voice::Clock::time_point started = Voice::Clock::now();
+        Voice::Clock::time_point started = asked;
         switch (voice.awaitDevice(ticket, asked + kCallAllowance + kCloseAllowance)) {
         case Voice::DeviceReady::Open: started = Voice::Clock::now(); break;
         case Voice::DeviceReady::Replaced: return true;
         case Voice::DeviceReady::None:
             // No device: the sound "plays" silently, with the same timing.
             ticket = voice.stop();
-            started = asked;
             break;
         }
         voice.awaitEnd(ticket, started + length, started + length + kStallAllowance);
