@@ -1,6 +1,7 @@
 // Services that take the connection and never answer: a sound server and a session bus. The face
 // goes on, EXIT and SIGTERM end the clock at once, and the window shows as soon as it usually does.
 #include "e2e/e2e_checks.h"
+#include "support/private_bus.h"
 #include "support/silent_server.h"
 
 #include <QElapsedTimer>
@@ -198,6 +199,33 @@ TEST_F(SilentSessionBus, ExitEndsTheClock)
         << "EXIT never drawn";
     ASSERT_TRUE(clock->click(LabelPoint(layout::LabelExit)));
     EXPECT_EQ(clock->waitForExit(3000), std::optional<int>(0));
+}
+
+// A bus that answered at the start and then stops (its daemon stopped): a run-out, which asks
+// for a notification, holds nothing up either.
+TEST_F(SilentSessionBus, ABusThatFallsSilentAfterTheStartHoldsNothingUp)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << bus.error().toStdString();
+    const auto clock = folder.launch(Audio::Dummy, [&](QProcessEnvironment &env) {
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    });
+    ASSERT_FALSE(clock->window().isEmpty()) << "no window with a working bus";
+    ASSERT_EQ(::kill(pid_t(bus.daemonPid()), SIGSTOP), 0);
+    struct Resume {
+        qint64 pid;
+        ~Resume() { ::kill(pid_t(pid), SIGCONT); }
+    } resume{bus.daemonPid()};
+
+    ASSERT_TRUE(StartCountdown(*clock, 1));
+    EXPECT_TRUE(WaitForRunOut(*clock, 1));
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelCL)));
+    EXPECT_TRUE(FaceTicks(*clock));
+    const qint64 took = EndWithSigterm(*clock);
+    ASSERT_GE(took, 0) << "SIGTERM did not end the clock with status 0";
+    std::printf("with the bus stopped after the start, SIGTERM ended the clock within %lld ms\n",
+                static_cast<long long>(took));
+    EXPECT_LT(took, kEndBoundMs);
 }
 
 }  // namespace

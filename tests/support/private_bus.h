@@ -16,6 +16,7 @@ public:
     QString error() const { return problem; }
     QString address() const { return busAddress; }  // for DBUS_SESSION_BUS_ADDRESS
     QString folder() const { return temporary.path(); }
+    qint64 daemonPid() const { return daemonProcess.processId(); }  // to stop it (SIGSTOP) and go on
 
     // Starts `program` with this bus as its session bus and waits (at most timeoutMs) for it to print
     // the line `readyLine`; false, with error() set, if it does not.
