@@ -1,6 +1,8 @@
 #pragma once
 // A session bus of the test's own (a dbus-daemon on a socket in a temporary folder), so that no test
 // talks to the desktop's bus or starts any service the machine has installed.
+#include "support/short_temp.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,7 +29,7 @@ public:
     bool startAccessibilityBus(QProcess &launcher);
 
 private:
-    QTemporaryDir temporary;
+    QTemporaryDir temporary{support::ShortTempRoot() + QStringLiteral("/kiro-bus-XXXXXX")};
     QProcess daemonProcess;
     QString busAddress;
     QString problem;

@@ -1,7 +1,8 @@
 #pragma once
 // A Unix socket server that takes every connection and never says a word: a sound server or a
-// session bus that has stopped answering. Its folder is short whatever TMPDIR is, as a socket's
-// path is limited to about a hundred bytes.
+// session bus that has stopped answering.
+#include "support/short_temp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace support {
-
-// A private folder with a path short enough for sockets in it.
-inline QString ShortTempRoot()
-{
-    const QString temp = QDir::tempPath();
-    return temp.size() <= 40 ? temp : QStringLiteral("/tmp");
-}
 
 class SilentServer {
 public:
