@@ -193,7 +193,7 @@ public:
 // a main thread kept from its event loop (a sound played to its end) does not hold them up. Call it
 // first thing in main, before any other thread starts, so that every thread leaves them to it. Once
 // EndSignalsLikeAClose is called (the window and the services are up) they end it as a close does;
-// before, at once. SIGXFSZ is ignored from here on.
+// before, at once. A SIGHUP ignored on entry stays ignored; SIGXFSZ and SIGPIPE are from here on.
 void WatchEndSignals();
 void EndSignalsLikeAClose();
 
