@@ -95,8 +95,10 @@ bool folderMarkedReadOnly(const QString &path)
            markedReadOnly(info.st_mode);
 }
 
-bool storeValue(const QString &section, const QString &key, const QString &value, const QString &path)
+bool storeValues(const QList<Entry> &entries, const QString &path)
 {
+    if (entries.isEmpty())
+        return true;
     Contents contents = readFile(path);
     // A file past the read limit cannot be rewritten without losing its tail.
     if (contents.found == Found::Unusable || contents.found == Found::Cut)
@@ -105,8 +107,11 @@ bool storeValue(const QString &section, const QString &key, const QString &value
         return false;
     const bool existed = contents.found == Found::Whole;
     ini::Document document(std::move(contents.bytes));
-    return document.setValue(section, key, value) &&
-           replaceFile(path, document.bytes(), existed ? std::optional(contents.kept) : std::nullopt);
+    for (const Entry &entry : entries) {
+        if (!document.setValue(entry.section, entry.key, entry.value))
+            return false;
+    }
+    return replaceFile(path, document.bytes(), existed ? std::optional(contents.kept) : std::nullopt);
 }
 
 bool copyWhole(const QString &startPath, const QString &path)
@@ -140,7 +145,11 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value,
                      const QString &path) override
     {
-        return storeValue(section, key, value, path);
+        return storeValues({{section, key, value}}, path);
+    }
+    bool writeStrings(const QList<Entry> &entries, const QString &path) override
+    {
+        return storeValues(entries, path);
     }
     bool copyFile(const QString &startPath, const QString &path) override
     {

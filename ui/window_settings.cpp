@@ -101,12 +101,25 @@ bool WriteSetting(const QString &section, const QString &key, const QString &val
     return CarryOverStartFile() && platform::profile().writeString(section, key, value, path);
 }
 
+namespace {
+
+// Several values in one replacement of the file: all or none.
+bool WriteSettings(const QList<ini::Entry> &entries)
+{
+    const QString path = SettingsPathForWriting();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return CarryOverStartFile() && platform::profile().writeStrings(entries, path);
+}
+
+}  // namespace
+
 void SaveSettings()
 {
     ClockWindow &form = ClockWindow::instance();
-    WriteSetting(kPlaceSection, kLeftKey, FloatText(TwipsOfPixels(form.place().x())));
-    WriteSetting(kPlaceSection, kTopKey, FloatText(TwipsOfPixels(form.place().y())));
-    WriteSetting(kWindowSection, kValueKey, BooleanText(alwaysOnTop));
+    // One replacement: an end between entries must not leave half a place.
+    WriteSettings({{kPlaceSection, kLeftKey, FloatText(TwipsOfPixels(form.place().x()))},
+                   {kPlaceSection, kTopKey, FloatText(TwipsOfPixels(form.place().y()))},
+                   {kWindowSection, kValueKey, BooleanText(alwaysOnTop)}});
 }
 
 void LoadSettings()

@@ -261,6 +261,36 @@ const Edit kEdits[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rules, WriteValue, testing::ValuesIn(kEdits), rowName<Edit>);
 
+// ---- several values in one write ----
+
+TEST(ProfileWriteSeveral, StoresThemAllInOneFile)
+{
+    InFolder folder;
+    folder.put("[ウインドウ]\n値=False\n");
+    ASSERT_TRUE(folder.profile().writeStrings({{text("位置"), text("よこ"), "1500"},
+                                               {text("位置"), text("たて"), "750"},
+                                               {text("ウインドウ"), text("値"), "True"}},
+                                              folder.path()));
+    EXPECT_EQ(folder.contents(), QByteArray("[ウインドウ]\n値=True\n[位置]\nよこ=1500\nたて=750\n"));
+}
+
+TEST(ProfileWriteSeveral, TheLaterOfTwoEntriesForOneKeyWins)
+{
+    InFolder folder;
+    ASSERT_TRUE(folder.profile().writeStrings({{"a", "k", "1"}, {"A", "K", "2"}}, folder.path()));
+    EXPECT_EQ(folder.contents(), QByteArray("[a]\nk=2\n"));
+}
+
+TEST(ProfileWriteSeveral, OneEntryThatCannotBeStoredStoresNone)
+{
+    InFolder folder;
+    const QByteArray before = "[" SJ_POSITION "]\n" SJ_ACROSS "=1\n";
+    folder.put(before);
+    EXPECT_FALSE(folder.profile().writeStrings(
+        {{text("位置"), text("よこ"), "2"}, {text("位置"), text("たて"), text("😀")}}, folder.path()));
+    EXPECT_EQ(folder.contents(), before);
+}
+
 // ---- writes that cannot be stored ----
 
 struct Refused {
