@@ -215,6 +215,12 @@ std::optional<QByteArray> absolute(const QString &path)
     return whole;
 }
 
+void sayRefused(const QString &path)
+{
+    std::fprintf(stderr, "kiro-clock: not saved to %s: another user could change where it leads\n",
+                 QFile::encodeName(path).constData());
+}
+
 // Walks the path from the root as the kernel would, one name at a time relative to the folder
 // before, following links by hand so that each can be judged.
 class Walk {
@@ -287,9 +293,7 @@ private:
             struct stat folder {};
             const bool ours = ::fstat(here(), &folder) == 0 && folder.st_uid == ::geteuid();
             if (unsafe || (file ? othersCanChange(*file) : !ours)) {
-                std::fprintf(stderr,
-                             "kiro-clock: not saved to %s: another user could change where it leads\n",
-                             QFile::encodeName(path).constData());
+                sayRefused(path);
                 return std::nullopt;
             }
         }
@@ -344,8 +348,13 @@ std::optional<WriteTarget> findWriteTarget(const QString &path)
 Descriptor openTarget(const WriteTarget &target)
 {
     // Non-blocking, so a FIFO swapped in cannot stall the open.
-    return Descriptor(::openat(target.folder.get(), target.name.constData(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor fd(::openat(target.folder.get(), target.name.constData(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0 && errno == ELOOP) {
+        sayRefused(target.path);  // a link put there since the target was found
+        errno = ELOOP;
+    }
+    return fd;
 }
 
 bool replaceFile(const WriteTarget &target, const QByteArray &bytes, std::optional<Kept> kept)

@@ -54,7 +54,8 @@ struct WriteTarget {
 // no one else may write. Nothing when the path cannot be resolved so; a refusal says so on stderr.
 std::optional<WriteTarget> findWriteTarget(const QString &path);
 
-// Opens the target for reading without following a link there.
+// Opens the target for reading without following a link there: one put there since the target was
+// found is refused, and said so.
 Descriptor openTarget(const WriteTarget &target);
 
 // Replaces the target file. kept: the replaced file's owner, group and mode; a new file gets the

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,10 +35,7 @@ void makeFolder(const QString &path, mode_t mode)
 
 void makeLink(const char *to, const QString &at) { ASSERT_EQ(::symlink(to, nameOf(at)), 0); }
 
-void giveAway(const QString &path)
-{
-    ASSERT_EQ(::lchown(nameOf(path), kOtherUser, kOtherGroup), 0);
-}
+void giveAway(const QString &path) { ASSERT_EQ(::lchown(nameOf(path), kOtherUser, kOtherGroup), 0); }
 
 // Whether some user other than this one and root could change what a folder holds: a test folder
 // below such a folder makes every link in it one that must be refused.
@@ -277,9 +274,12 @@ TEST_F(SwappedLink, TheFileSwappedForALinkIsReplacedNotWrittenThrough)
     ASSERT_EQ(::unlink(nameOf(path)), 0);
     makeLink("../victims/kiro-clock.ini", path);
 
+    testing::internal::CaptureStderr();
     errno = 0;
     EXPECT_LT(ini::openTarget(*target).get(), 0) << "read through the swapped link";
     EXPECT_EQ(errno, ELOOP);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("not saved to "), std::string::npos) << said;
     // The save may replace the link in the folder it found, never the file the link leads to.
     EXPECT_TRUE(ini::replaceFile(*target, "[a]\nk=2\n", std::nullopt));
     EXPECT_EQ(victim(), kVictim);
