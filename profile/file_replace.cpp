@@ -372,12 +372,6 @@ bool replaceFile(const WriteTarget &target, const QByteArray &bytes, std::option
     return temporary.writeAll(bytes) && temporary.commit(target.name);
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<Kept> kept)
-{
-    const std::optional<WriteTarget> target = findWriteTarget(path);
-    return target && replaceFile(*target, bytes, kept);
-}
-
 void stopReplacing() { replacing().lock(); }
 
 }  // namespace ini

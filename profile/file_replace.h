@@ -62,8 +62,6 @@ Descriptor openTarget(const WriteTarget &target);
 // usual ones of new files. False, with the old file as it was and no temporary file left, when any
 // step fails.
 bool replaceFile(const WriteTarget &target, const QByteArray &bytes, std::optional<Kept> kept);
-// The same for the file findWriteTarget finds at path.
-bool replaceFile(const QString &path, const QByteArray &bytes, std::optional<Kept> kept);
 
 // Waits for a replacement in progress and lets no other start: the process is about to end.
 void stopReplacing();
