@@ -102,6 +102,14 @@ const TextRead kTextReads[] = {
     {"ShiftJisBracketAsSecondByte", "[" SJ_ZONE "]\n" SJ_SO "=" SJ_HYO "\n", "ゾーン", "ソ", "表"},
     {"ShiftJisLeadByteBeforeLineEnd", "[a]\nk=\x88\nj=2\n", "a", "j", "2"},
     {"Latin1ByteInAUtf8File", "; caf\xE9\n[位置]\nよこ=1500\nたて=750\n", "位置", "たて", "750"},
+    {"Utf8FileWithAShiftJisHeader", "[位置]\nよこ=1500\nたて=750\n[" SJ_WINDOW "]\n値=True\n", "位置", "たて",
+     "750"},
+    {"Utf8FileWithAShiftJisHeaderFindsItsKeys", "[位置]\nよこ=1500\n[" SJ_WINDOW "]\n値=True\n", "ウインドウ",
+     "値", "True"},
+    {"ShiftJisFileWithAUtf8Line", "[" SJ_POSITION "]\r\n" SJ_ACROSS "=1500\r\nたて=750\r\n", "位置", "たて",
+     "750"},
+    {"ShiftJisFileWithAUtf8Value", "[" SJ_POSITION "]\r\n" SJ_ACROSS "=1500\r\nk=表ソ\r\n", "位置", "k",
+     "表ソ"},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, ReadText, testing::ValuesIn(kTextReads), rowName<TextRead>);
 
@@ -255,11 +263,72 @@ const Edit kEdits[] = {
     {"ShiftJisBracketAsSecondByte", "[" SJ_ZONE "]\nk=1\n", "ゾーン", "k", "2", "[" SJ_ZONE "]\nk=2\n"},
     {"Latin1ByteInAUtf8FileKeepsItsSections", "; caf\xE9\n[位置]\nよこ=1500\n[ウインドウ]\n", "位置", "たて",
      "750", "; caf\xE9\n[位置]\nよこ=1500\nたて=750\n[ウインドウ]\n"},
+    {"Utf8FileWithAShiftJisHeaderReplace", "[位置]\nよこ=1\n[" SJ_WINDOW "]\n値=False\n", "ウインドウ", "値",
+     "True", "[位置]\nよこ=1\n[" SJ_WINDOW "]\n値=True\n"},
+    {"Utf8FileWithAShiftJisHeaderNewKeyInUtf8", "[位置]\nよこ=1\nたて=2\n[" SJ_WINDOW "]\n", "ウインドウ",
+     "値", "表", "[位置]\nよこ=1\nたて=2\n[" SJ_WINDOW "]\n値=表\n"},
+    {"ShiftJisFileWithAUtf8LineReplaceInUtf8", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=表\n", "位置", "k",
+     "ソ", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=ソ\n"},
+    {"ShiftJisFileWithAUtf8LineNewKeyInShiftJis", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=表\n", "位置",
+     "たて", "表", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=表\n" SJ_DOWN "=" SJ_HYO "\n"},
+    {"ShiftJisFileWithAUtf8HeaderNewSectionInShiftJis", "[位置]\n" SJ_ACROSS "=1\n" SJ_DOWN "=2\n",
+     "ウインドウ", "値", "True",
+     "[位置]\n" SJ_ACROSS "=1\n" SJ_DOWN "=2\n[" SJ_WINDOW "]\n" SJ_VALUE "=True\n"},
+    // ﾂｱ in Shift_JIS is C2 B1, the UTF-8 of ±.
+    {"ShiftJisValueThatWouldReadAsUtf8WritesItsLineInUtf8", "[" SJ_POSITION "]\nk = 1  \n", "位置", "k", "ﾂｱ",
+     "[" SJ_POSITION "]\nk = ﾂｱ  \n"},
+    {"ShiftJisNewLineThatWouldReadAsUtf8IsWrittenInUtf8", "[" SJ_POSITION "]\n", "位置", "k", "ﾂｱ",
+     "[" SJ_POSITION "]\nk=ﾂｱ\n"},
     {"MixedFileEachLineInItsOwnEncoding",
      "[" SJ_POSITION "]\n" SJ_ACROSS "=1\n[ウインドウ]\n値=False\n\xE9\n", "位置", "よこ", "表",
      "[" SJ_POSITION "]\n" SJ_ACROSS "=" SJ_HYO "\n[ウインドウ]\n値=False\n\xE9\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, WriteValue, testing::ValuesIn(kEdits), rowName<Edit>);
+
+// ---- several values in one write ----
+
+TEST(ProfileWriteSeveral, StoresThemAllInOneFile)
+{
+    InFolder folder;
+    folder.put("[ウインドウ]\n値=False\n");
+    ASSERT_TRUE(folder.profile().writeStrings({{text("位置"), text("よこ"), "1500"},
+                                               {text("位置"), text("たて"), "750"},
+                                               {text("ウインドウ"), text("値"), "True"}},
+                                              folder.path()));
+    EXPECT_EQ(folder.contents(), QByteArray("[ウインドウ]\n値=True\n[位置]\nよこ=1500\nたて=750\n"));
+}
+
+TEST(ProfileWriteSeveral, TheLaterOfTwoEntriesForOneKeyWins)
+{
+    InFolder folder;
+    ASSERT_TRUE(folder.profile().writeStrings({{"a", "k", "1"}, {"A", "K", "2"}}, folder.path()));
+    EXPECT_EQ(folder.contents(), QByteArray("[a]\nk=2\n"));
+}
+
+TEST(ProfileWriteSeveral, OneEntryThatCannotBeStoredStoresNone)
+{
+    InFolder folder;
+    const QByteArray before = "[" SJ_POSITION "]\n" SJ_ACROSS "=1\n";
+    folder.put(before);
+    EXPECT_FALSE(folder.profile().writeStrings(
+        {{text("位置"), text("よこ"), "2"}, {text("位置"), text("たて"), text("😀")}}, folder.path()));
+    EXPECT_EQ(folder.contents(), before);
+}
+
+// The window's save on a UTF-8 file one of whose lines another editor wrote in Shift_JIS.
+TEST(ProfileWriteSeveral, AMixedFileKeepsEachLineInItsEncodingAndGainsNoSection)
+{
+    InFolder folder;
+    folder.put("; 値\n[位置]\nよこ=1500\nたて=750\n\n[" SJ_WINDOW "]\n値=False\n");
+    ini::Profile &profile = folder.profile();
+    EXPECT_EQ(profile.readInt(text("位置"), text("たて"), 200, folder.path()), 750);
+    ASSERT_TRUE(profile.writeStrings({{text("位置"), text("よこ"), "3000"},
+                                      {text("位置"), text("たて"), "45"},
+                                      {text("ウインドウ"), text("値"), "True"}},
+                                     folder.path()));
+    EXPECT_EQ(folder.contents(),
+              QByteArray("; 値\n[位置]\nよこ=3000\nたて=45\n\n[" SJ_WINDOW "]\n値=True\n"));
+}
 
 // ---- writes that cannot be stored ----
 
