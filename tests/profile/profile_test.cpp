@@ -416,6 +416,7 @@ struct Hostile {
     const char *expected;  // nullptr: the default
     bool writable;
     Setup check = nullptr;  // after the write
+    bool needsRoot = false;
 };
 
 QByteArray bigFile()
@@ -464,14 +465,8 @@ void nothing(const InFolder &, const QString &) {}
 constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
 
-void skipUnlessRoot()
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make a file another user owns";
-}
 void makeOthersFile(const InFolder &folder, const QString &path)
 {
-    skipUnlessRoot();
     folder.put("[a]\nk=1\n", path);
     ASSERT_EQ(::chown(QFile::encodeName(path), kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path), 0640), 0);
@@ -495,7 +490,6 @@ void linkAndTargetThere(const InFolder &folder, const QString &path)
 }
 void makeDanglingIntoOthersFolder(const InFolder &folder, const QString &path)
 {
-    skipUnlessRoot();
     ASSERT_TRUE(QDir().mkpath(folder.path("theirs")));
     ASSERT_EQ(::chown(QFile::encodeName(folder.path("theirs")), kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(::symlink("theirs/kiro-clock.ini", QFile::encodeName(path)), 0);
@@ -516,10 +510,12 @@ std::pair<mode_t, std::optional<QByteArray>> snapshot(const InFolder &folder, co
 TEST_P(HostilePath, ReadsDefaultsAndWritesOnlyWhereItCan)
 {
     const Hostile &row = GetParam();
+    if (row.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file or folder another user owns";
     InFolder folder;
     const QString path = folder.path(row.fileName);
     row.setup(folder, path);
-    if (IsSkipped())
+    if (HasFatalFailure())
         return;
     ini::Profile &profile = folder.profile();
     const QString expected = row.expected ? text(row.expected) : kDefault;
@@ -546,13 +542,20 @@ const Hostile kHostile[] = {
     {"BigFilePastOneMebibyteIsNot", "kiro-clock.ini", makeBig, "b", nullptr, false},
     {"OnlyNulBytes", "kiro-clock.ini", makeNuls, "a", nullptr, true},
     {"RandomBytes", "kiro-clock.ini", makeGarbage, "a", nullptr, true},
-    {"AnotherUsersFileKeepsOwnerAndMode", "kiro-clock.ini", makeOthersFile, "a", "1", true, ownerAndModeKept},
     {"DanglingSymlinkInOwnFolderMakesTheTarget", "kiro-clock.ini", makeDanglingHere, "a", nullptr, true,
      linkAndTargetThere},
-    {"DanglingSymlinkIntoAnotherUsersFolder", "kiro-clock.ini", makeDanglingIntoOthersFolder, "a", nullptr,
-     false},
 };
 INSTANTIATE_TEST_SUITE_P(Files, HostilePath, testing::ValuesIn(kHostile), rowName<Hostile>);
+
+// Only root can hand a file to another user: these rows run as a ctest entry of their own
+// (profile_other_owner_test), which skips as a whole for anyone else.
+const Hostile kOtherOwner[] = {
+    {"AnotherUsersFileKeepsOwnerAndMode", "kiro-clock.ini", makeOthersFile, "a", "1", true, ownerAndModeKept,
+     true},
+    {"DanglingSymlinkIntoAnotherUsersFolder", "kiro-clock.ini", makeDanglingIntoOthersFolder, "a", nullptr,
+     false, nullptr, true},
+};
+INSTANTIATE_TEST_SUITE_P(OtherOwner, HostilePath, testing::ValuesIn(kOtherOwner), rowName<Hostile>);
 
 // ---- read-only places ----
 
