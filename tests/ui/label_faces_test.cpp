@@ -20,10 +20,12 @@ struct FaceState {
 };
 
 void ToTimer(ClockWindow &f) { f.onTimerModeClicked(); }
+// As the settings show a window that is not kept on top.
+void ToDefault(ClockWindow &f) { f.topmostSwitch->setCaption("Default"); }
 
 const FaceState kStates[] = {
     {"clock", [](ClockWindow &) {}},
-    {"clock_default", [](ClockWindow &f) { f.onTopmostClicked(); }},
+    {"clock_default", ToDefault},
     {"timer", ToTimer},
     {"timer_running",
      [](ClockWindow &f) {
@@ -39,10 +41,12 @@ const FaceState kStates[] = {
     {"timer_default",
      [](ClockWindow &f) {
          ToTimer(f);
-         f.onTopmostClicked();
+         ToDefault(f);
      }},
     {"exit_pressed", [](ClockWindow &f) { f.exitButton->setBackColour(kRed); }},
 };
+
+void PrintTo(const FaceState &state, std::ostream *os) { *os << state.name; }
 
 int Scale() { return qEnvironmentVariableIntValue("QT_SCALE_FACTOR"); }
 
@@ -87,12 +91,15 @@ TEST_P(LabelFacesTest, FaceIsThePictureOfIt)
     ASSERT_EQ(wanted.size(), shot.size());
 
     int differing = 0;
-    QPoint first;
+    QRect where;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) != wanted.pixel(x, y) && differing++ == 0)
-                first = {x, y};
-    EXPECT_EQ(differing, 0) << "first at device pixel " << first.x() << "," << first.y() << "; this face is in "
+            if (shot.pixel(x, y) != wanted.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(differing, 0) << "within device pixels " << where.x() << "," << where.y() << " " << where.width()
+                            << "x" << where.height() << "; this face is in "
                             << qPrintable(KeepForALook(shot, GetParam().name));
 }
 
