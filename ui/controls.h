@@ -41,6 +41,9 @@ public:
     QRgb foreColour() const { return fore; }
     void setForeColour(QRgb colour);
     void repaintNow();
+    // Whether the caption is painted from a picture built with the program at the label's screen
+    // scale, rather than through the font system.
+    bool paintsPicture() const { return !picture(devicePixelRatioF()).isNull(); }
     bool clickable() const { return isSignalConnected(QMetaMethod::fromSignal(&Label::clicked)); }
 
 signals:
@@ -53,6 +56,8 @@ protected:
 
 private:
     void fitToCaption();
+    Qt::Alignment horizontal() const;
+    QImage picture(qreal scale) const;  // null when there is none for this caption and colours
 
     QString captionText;
     QRgb back;

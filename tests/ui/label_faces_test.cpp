@@ -103,7 +103,45 @@ TEST_P(LabelFacesTest, FaceIsThePictureOfIt)
                             << qPrintable(KeepForALook(shot, GetParam().name));
 }
 
+// No label of the window's goes through the font system, in any of its states.
+TEST_P(LabelFacesTest, EveryLabelPaintsABuiltPicture)
+{
+    fake::Platform fakes;
+    ClockWindow &f = ClockWindow::instance();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    GetParam().reach(f);
+    for (const Label *label : {f.modeCaption, f.exitButton, f.topmostSwitch, f.clockModeButton, f.timerModeButton,
+                               f.startButton, f.stopClearButton})
+        EXPECT_TRUE(label->paintsPicture()) << qPrintable(label->caption());
+}
+
 INSTANTIATE_TEST_SUITE_P(States, LabelFacesTest, ::testing::ValuesIn(kStates),
                          [](const ::testing::TestParamInfo<FaceState> &row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A caption with no picture is drawn through the font system, at the width its text takes.
+TEST(LabelFallbackTest, CaptionWithoutPictureIsDrawnAsText)
+{
+    QWidget window;
+    window.resize(120, 20);
+    Label label(&window, {0, 0}, ClockWindow::instance().exitButton->font(), 11, Label::Alignment::Centre, "EXIT",
+                kBlack, kOrange);
+    ASSERT_TRUE(label.paintsPicture());
+    const int pictureWidth = label.width();
+    label.setCaption("EXITS");
+    EXPECT_FALSE(label.paintsPicture());
+    EXPECT_GT(label.width(), pictureWidth);
+    const QImage shot = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int orange = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            orange += shot.pixel(x, y) == kOrange;
+    EXPECT_GT(orange, 10) << "no caption drawn";
+    ClockWindow::forgetInstance();
+}
 
 }  // namespace
