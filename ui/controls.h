@@ -91,6 +91,11 @@ private:
     bool drawnStraight = false;    // on the window, but not yet in the toolkit's copy of it
     QHash<qint64, QImage> device;  // shown pictures at the screen's scale, by picture
     qreal deviceScale = 0;
+    // Where in the window the control lies and what of it no control in front covers, in the
+    // window's logical pixels, as worked out in StraightDrawing's layout `partsLayout`.
+    quint64 partsLayout = 0;
+    QPoint placeInWindow;
+    QRegion partsShown;
 };
 
 // One change of the face, however many pictures it takes: every picture shown and every picture

@@ -28,7 +28,7 @@ struct Entry {
     int pixelSize;
     int weight;
     int height;
-    int horizontal;  // Qt::Alignment
+    int horizontal;       // Qt::Alignment
     const char *caption;  // UTF-8
     QRgb back;
     QRgb fore;

@@ -70,7 +70,9 @@ QString Hex(const QByteArray &bytes)
 {
     QString out;
     for (int i = 0; i < bytes.size(); ++i)
-        out += QString("%1%2").arg(uchar(bytes[i])).arg(i + 1 < bytes.size() ? (i % 24 == 23 ? ",\n" : ",") : "");
+        out += QString("%1%2")
+                   .arg(uchar(bytes[i]))
+                   .arg(i + 1 < bytes.size() ? (i % 24 == 23 ? ",\n" : ",") : "");
     return out;
 }
 
@@ -95,23 +97,23 @@ int main(int argc, char **argv)
             return 1;
         }
         for (const char *caption : looks.captions)
-            for (Colours colours : looks.colours)
-                {
-                    const QByteArray png = Png(Drawn(looks, caption, colours, scale));
-                    pictures += QString("const unsigned char p%1[] = {\n%2};\n").arg(n).arg(Hex(png));
-                    entries += QString("    {\"%1\", %2, %3, %4, %5, \"%6\", 0x%7u, 0x%8u, %9, p%10, sizeof p%10},\n")
-                                   .arg(looks.font.family())
-                                   .arg(looks.font.pixelSize())
-                                   .arg(looks.font.weight())
-                                   .arg(looks.height)
-                                   .arg(int(looks.horizontal))
-                                   .arg(QString::fromUtf8(caption))
-                                   .arg(colours.back, 8, 16, QLatin1Char('0'))
-                                   .arg(colours.fore, 8, 16, QLatin1Char('0'))
-                                   .arg(scale)
-                                   .arg(n);
-                    ++n;
-                }
+            for (Colours colours : looks.colours) {
+                const QByteArray png = Png(Drawn(looks, caption, colours, scale));
+                pictures += QString("const unsigned char p%1[] = {\n%2};\n").arg(n).arg(Hex(png));
+                entries +=
+                    QString("    {\"%1\", %2, %3, %4, %5, \"%6\", 0x%7u, 0x%8u, %9, p%10, sizeof p%10},\n")
+                        .arg(looks.font.family())
+                        .arg(looks.font.pixelSize())
+                        .arg(looks.font.weight())
+                        .arg(looks.height)
+                        .arg(int(looks.horizontal))
+                        .arg(QString::fromUtf8(caption))
+                        .arg(colours.back, 8, 16, QLatin1Char('0'))
+                        .arg(colours.fore, 8, 16, QLatin1Char('0'))
+                        .arg(scale)
+                        .arg(n);
+                ++n;
+            }
     }
     QFile out(QString::fromLocal8Bit(argv[2]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -124,6 +126,7 @@ int main(int argc, char **argv)
       << pictures << "}  // namespace\n\n"
       << "extern const Entry kEntries" << scale << "[];\nextern const int kEntryCount" << scale << ";\n"
       << "const Entry kEntries" << scale << "[] = {\n"
-      << entries << "};\nconst int kEntryCount" << scale << " = " << n << ";\n\n}  // namespace label_pictures\n";
+      << entries << "};\nconst int kEntryCount" << scale << " = " << n
+      << ";\n\n}  // namespace label_pictures\n";
     return s.status() == QTextStream::Ok && out.flush() ? 0 : 1;
 }
