@@ -307,18 +307,21 @@ void PrintTo(const Hold &h, std::ostream *os) { *os << h.name; }
 
 class NextFaceChangeAt : public ::testing::TestWithParam<Hold> {};
 
-TEST_P(NextFaceChangeAt, Edge) { EXPECT_EQ(MillisecondsToNextFace(GetParam().t, GetParam().step), GetParam().expected); }
+TEST_P(NextFaceChangeAt, Edge)
+{
+    EXPECT_EQ(MillisecondsToNextFace(GetParam().t, GetParam().step), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, NextFaceChangeAt,
-    ::testing::Values(Hold{"UpTieToEvenStays", 5, +1, 1},              // .005 reads .00, .006 .01
-                      Hold{"UpTieToEvenComes", 14, +1, 1},             // .015 reads .02
+    ::testing::Values(Hold{"UpTieToEvenStays", 5, +1, 1},                 // .005 reads .00, .006 .01
+                      Hold{"UpTieToEvenComes", 14, +1, 1},                // .015 reads .02
                       Hold{"UpNinetyNineHoldsToTheSecond", 986, +1, 14},  // .986 to .999 read .99
                       Hold{"UpAcrossTheMinute", 59999, +1, 1},
                       Hold{"DownNinetyNineFromTheSecond", 1999, -1, 14},  // 1.999 to 1.986 read 1.99
                       Hold{"DownTieToEven", 1016, -1, 2},                 // 1.015 still reads 1.02
                       Hold{"DownZeroHundredthsToTheSecondBefore", 1005, -1, 6},
-                      Hold{"DownLastHundredthToTheEndTick", 3, -1, 9},   // 0.003 to -0.005 read .00
+                      Hold{"DownLastHundredthToTheEndTick", 3, -1, 9},  // 0.003 to -0.005 read .00
                       Hold{"DownPastTheEnd", -1, -1, 5}),
     [](const auto &row) { return std::string(row.param.name); });
 

@@ -98,8 +98,8 @@ TEST_P(LabelFacesTest, FaceIsThePictureOfIt)
                 ++differing;
                 where |= QRect(x, y, 1, 1);
             }
-    EXPECT_EQ(differing, 0) << "within device pixels " << where.x() << "," << where.y() << " " << where.width()
-                            << "x" << where.height() << "; this face is in "
+    EXPECT_EQ(differing, 0) << "within device pixels " << where.x() << "," << where.y() << " "
+                            << where.width() << "x" << where.height() << "; this face is in "
                             << qPrintable(KeepForALook(shot, GetParam().name));
 }
 
@@ -111,13 +111,15 @@ TEST_P(LabelFacesTest, EveryLabelPaintsABuiltPicture)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     GetParam().reach(f);
-    for (const Label *label : {f.modeCaption, f.exitButton, f.topmostSwitch, f.clockModeButton, f.timerModeButton,
-                               f.startButton, f.stopClearButton})
+    for (const Label *label : {f.modeCaption, f.exitButton, f.topmostSwitch, f.clockModeButton,
+                               f.timerModeButton, f.startButton, f.stopClearButton})
         EXPECT_TRUE(label->paintsPicture()) << qPrintable(label->caption());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, LabelFacesTest, ::testing::ValuesIn(kStates),
-                         [](const ::testing::TestParamInfo<FaceState> &row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<FaceState> &row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 
@@ -128,8 +130,8 @@ TEST(LabelFallbackTest, CaptionWithoutPictureIsDrawnAsText)
 {
     QWidget window;
     window.resize(120, 20);
-    Label label(&window, {0, 0}, ClockWindow::instance().exitButton->font(), 11, Label::Alignment::Centre, "EXIT",
-                kBlack, kOrange);
+    Label label(&window, {0, 0}, ClockWindow::instance().exitButton->font(), 11, Label::Alignment::Centre,
+                "EXIT", kBlack, kOrange);
     ASSERT_TRUE(label.paintsPicture());
     const int pictureWidth = label.width();
     label.setCaption("EXITS");
