@@ -25,7 +25,13 @@ QImage Decoded(const Entry &e)
     auto found = decoded.constFind(&e);
     if (found != decoded.constEnd())
         return *found;
-    QImage picture = QImage::fromData(e.png, int(e.size), "PNG").convertToFormat(QImage::Format_RGB32);
+    QImage picture(e.width, e.height * e.scale, QImage::Format_RGB32);
+    const unsigned char *index = e.pixels;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < e.width; ++x)
+            row[x] = e.colours[*index++];
+    }
     picture.setDevicePixelRatio(e.scale);
     decoded.insert(&e, picture);
     return picture;

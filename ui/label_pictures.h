@@ -22,7 +22,8 @@ struct Look {
 // when there is none for this look.
 QImage Picture(const Look &look, int scale);
 
-// One built picture, as the generated table lists it.
+// One built picture, as the generated table lists it: the colours it uses, and one index into
+// them a device pixel, row by row.
 struct Entry {
     const char *family;
     int pixelSize;
@@ -33,8 +34,9 @@ struct Entry {
     QRgb back;
     QRgb fore;
     int scale;
-    const unsigned char *png;
-    unsigned size;
+    int width;  // device pixels; the height is height * scale
+    const QRgb *colours;
+    const unsigned char *pixels;
 };
 
 }  // namespace label_pictures

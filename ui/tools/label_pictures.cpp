@@ -1,16 +1,18 @@
 // Draws every caption the window's labels show, in every pair of colours each label takes, at
 // one screen scale, through the labels' own text drawing, and writes them as a C++ table of PNG
-// pictures: label_pictures SCALE OUTPUT.cpp. Run under the pinned font configuration
-// (label_fonts.conf) and with QT_SCALE_FACTOR=SCALE: Qt hints text only while it does not scale.
+// pictures, each as its colours and an index a pixel: label_pictures SCALE OUTPUT.cpp. Run under the pinned
+// font configuration (label_fonts.conf) and with QT_SCALE_FACTOR=SCALE: Qt hints text only while it does not
+// scale.
 #include "platform/fonts.h"
 #include "ui/face_colours.h"
 #include "ui/label_text.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
+#include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -46,13 +48,36 @@ std::vector<LabelLooks> WindowLabels()
     };
 }
 
-QByteArray Png(const QImage &picture)
+// Two colours and the blends between them: a few dozen colours a picture, an index a pixel, which
+// the program reads back without a decoder.
+struct Indexed {
+    QList<QRgb> colours;
+    QByteArray pixels;
+};
+
+bool IndexedOf(const QImage &picture, Indexed &out)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            qsizetype i = out.colours.indexOf(c);
+            if (i < 0) {
+                if (out.colours.size() == 256)
+                    return false;
+                i = out.colours.size();
+                out.colours.append(c);
+            }
+            out.pixels.append(char(uchar(i)));
+        }
+    return true;
+}
+
+QString Numbers(const QList<QRgb> &colours)
+{
+    QStringList out;
+    for (QRgb c : colours)
+        out << QString("0x%1u").arg(c, 8, 16, QLatin1Char('0'));
+    return out.join(",");
 }
 
 QImage Drawn(const LabelLooks &looks, const char *caption, Colours colours, int scale)
@@ -98,10 +123,17 @@ int main(int argc, char **argv)
         }
         for (const char *caption : looks.captions)
             for (Colours colours : looks.colours) {
-                const QByteArray png = Png(Drawn(looks, caption, colours, scale));
-                pictures += QString("const unsigned char p%1[] = {\n%2};\n").arg(n).arg(Hex(png));
+                const QImage picture = Drawn(looks, caption, colours, scale);
+                Indexed indexed;
+                if (!IndexedOf(picture, indexed)) {
+                    std::fprintf(stderr, "label_pictures: %s has more than 256 colours\n", caption);
+                    return 1;
+                }
+                pictures += QString("const QRgb c%1[] = {%2};\nconst unsigned char p%1[] = {\n%3};\n")
+                                .arg(n)
+                                .arg(Numbers(indexed.colours), Hex(indexed.pixels));
                 entries +=
-                    QString("    {\"%1\", %2, %3, %4, %5, \"%6\", 0x%7u, 0x%8u, %9, p%10, sizeof p%10},\n")
+                    QString("    {\"%1\", %2, %3, %4, %5, \"%6\", 0x%7u, 0x%8u, %9, %10, c%11, p%11},\n")
                         .arg(looks.font.family())
                         .arg(looks.font.pixelSize())
                         .arg(looks.font.weight())
@@ -111,6 +143,7 @@ int main(int argc, char **argv)
                         .arg(colours.back, 8, 16, QLatin1Char('0'))
                         .arg(colours.fore, 8, 16, QLatin1Char('0'))
                         .arg(scale)
+                        .arg(picture.width())
                         .arg(n);
                 ++n;
             }
