@@ -55,7 +55,8 @@ void Label::setForeColour(QRgb colour)
 void Label::repaintNow() { repaint(); }
 
 // The window behind shows again where a longer caption was, since the box shrinks with it.
-// Text is hinted only at scale 1, so that the width that fits differs between scales.
+// The width is the picture's at the label's own scale: Qt hints text only while it does not
+// scale, so the width that fits a caption differs between scales.
 void Label::fitToCaption()
 {
     const QImage drawn = picture(devicePixelRatioF());

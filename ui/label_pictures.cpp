@@ -1,7 +1,6 @@
 #include "ui/label_pictures.h"
 
 #include <QHash>
-#include <cstring>
 
 namespace label_pictures {
 
