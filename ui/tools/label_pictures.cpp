@@ -1,8 +1,8 @@
-// Draws every caption the window's labels show, in every pair of colours each label takes, at
-// one screen scale, through the labels' own text drawing, and writes them as a C++ table of PNG
-// pictures, each as its colours and an index a pixel: label_pictures SCALE OUTPUT.cpp. Run under the pinned
-// font configuration (label_fonts.conf) and with QT_SCALE_FACTOR=SCALE: Qt hints text only while it does not
-// scale.
+// Draws every caption the window's labels show, in every pair of colours each label takes, at one
+// screen scale, through the labels' own text drawing, and writes them as a C++ table, each picture
+// as its colours and an index a pixel: label_pictures SCALE OUTPUT.cpp. Run under the pinned font
+// configuration (label_fonts.conf) and with QT_SCALE_FACTOR=SCALE, since Qt hints text only while
+// it does not scale.
 #include "platform/fonts.h"
 #include "ui/face_colours.h"
 #include "ui/label_text.h"
@@ -25,7 +25,8 @@ struct Colours {
     QRgb fore;
 };
 
-// The window's labels: font, box height, alignment, the captions each can show and its colours.
+// The window's labels as ui/clock_window.cpp makes them: font, box height, alignment, the captions
+// each can show and its colours. A look missing here is drawn through the font system at run time.
 struct LabelLooks {
     QFont font;
     int height;
@@ -91,7 +92,7 @@ QImage Drawn(const LabelLooks &looks, const char *caption, Colours colours, int 
     return picture;
 }
 
-QString Hex(const QByteArray &bytes)
+QString ByteList(const QByteArray &bytes)
 {
     QString out;
     for (int i = 0; i < bytes.size(); ++i)
@@ -131,7 +132,7 @@ int main(int argc, char **argv)
                 }
                 pictures += QString("const QRgb c%1[] = {%2};\nconst unsigned char p%1[] = {\n%3};\n")
                                 .arg(n)
-                                .arg(Numbers(indexed.colours), Hex(indexed.pixels));
+                                .arg(Numbers(indexed.colours), ByteList(indexed.pixels));
                 entries +=
                     QString("    {\"%1\", %2, %3, %4, %5, \"%6\", 0x%7u, 0x%8u, %9, %10, c%11, p%11},\n")
                         .arg(looks.font.family())
