@@ -1,6 +1,7 @@
 // The whole face, labels and captions included, in each state the labels can show, against pictures
 // of it kept beside this test: one folder a screen scale (QT_SCALE_FACTOR, set by CTest).
 // A face that differs is written to $TMPDIR/kiro-faces-<scale>x/ for a look.
+#include "platform/fonts.h"
 #include "support/fake_platform.h"
 #include "ui/clock_window.h"
 #include "ui/face_colours.h"
@@ -143,7 +144,6 @@ TEST(LabelFallbackTest, CaptionWithoutPictureIsDrawnAsText)
         for (int x = 0; x < shot.width(); ++x)
             orange += shot.pixel(x, y) == kOrange;
     EXPECT_GT(orange, 10) << "no caption drawn";
-    ClockWindow::forgetInstance();
 }
 
 }  // namespace
