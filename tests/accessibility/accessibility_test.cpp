@@ -63,7 +63,7 @@ TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOr
         {"START", QAccessible::Button, false, true},
         {"STOP", QAccessible::Button, false, true},
         {"EXIT", QAccessible::Button, true, true},
-        {"Always Top", QAccessible::Button, true, true},
+        {"Default", QAccessible::Button, true, true},  // no settings file keeps the clock on top
     };
     ASSERT_EQ(w->childCount(), int(std::size(expected)));
     for (int i = 0; i < w->childCount(); ++i) {
