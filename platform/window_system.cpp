@@ -1,4 +1,5 @@
 #include "platform/activation.h"
+#include "platform/display_loss.h"
 #include "platform/platform.h"
 #include "platform/translations.h"
 #include "platform/x11_helpers.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -360,20 +362,17 @@ bool PrepareWindowSystem()
     // (set, empty) brings GLib back.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // libxcb writes to its socket without MSG_NOSIGNAL: a display gone mid-request would end the
+    // process by SIGPIPE, before Qt or we could say a word.
+    std::signal(SIGPIPE, SIG_IGN);
     int screen = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screen);
     const bool reachable = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    if (!reachable) {
-        const char *display = std::getenv("DISPLAY");
-        const QString shown =
-            display && *display ? QString::fromLocal8Bit(display) : Translate("Display", "not set");
-        std::fprintf(stderr, "%s\n",
-                     Translate("Display", "kiro-clock: cannot reach an X display (DISPLAY=%1); start it "
-                                          "from a desktop session, or set DISPLAY")
-                         .arg(shown)
-                         .toUtf8()
-                         .constData());
+    if (reachable)
+        WatchForALostDisplay(c);
+    else {
+        xcb_disconnect(c);
+        PrintDisplayUnreachable();
     }
     return reachable;
 }
