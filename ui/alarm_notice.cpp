@@ -9,7 +9,7 @@
 void ClockWindow::notifyAlarm(const QString &length)
 {
     const QPointer<ClockWindow> self(this);
-    platform::notifier().alarmStarted(length, assets::IconPicture(), [self] {
+    platform::notifier().alarmStarted(length, assets::NotificationIconPicture(), [self] {
         if (self)
             self->onKeyPressed();  // the notification's action acknowledges as a key does
     });
