@@ -149,24 +149,31 @@ public:
     }
 
     // Polled rather than read from configure events: those come for every step of a drag, and the
-    // window manager may send the one for a step after we asked for the next.
+    // window manager may send the one for a step after we asked for the next. A window shown
+    // elsewhere is asked once more: i3 puts a new window a frame's width off the place it asked
+    // for, yet moves it to the very place on a later request.
     void confirmPlace(QWidget *window, QPoint asked, int waitMs, std::function<void(bool)> then) override
     {
         auto *poll = new QTimer;
         QElapsedTimer waited;
         waited.start();
-        QObject::connect(
-            poll, &QTimer::timeout, poll,
-            [this, poll, waited, waitMs, asked, target = QPointer<QWidget>(window), then = std::move(then)] {
-                const std::optional<QPoint> place =
-                    target && Viewable(target) ? placeOnScreen(target) : std::optional<QPoint>();
-                const bool there = place && WithinAPixel(*place, asked);
-                if (!there && target && waited.elapsed() < waitMs)
-                    return;
-                poll->stop();
-                poll->deleteLater();
-                then(there);
-            });
+        QObject::connect(poll, &QTimer::timeout, poll,
+                         [this, poll, waited, waitMs, asked, askedAgain = false,
+                          target = QPointer<QWidget>(window), then = std::move(then)]() mutable {
+                             const std::optional<QPoint> place =
+                                 target && Viewable(target) ? placeOnScreen(target) : std::optional<QPoint>();
+                             const bool there = place && WithinAPixel(*place, asked);
+                             if (place && !there && !askedAgain && target->windowHandle()) {
+                                 askedAgain = true;
+                                 target->windowHandle()->setFramePosition(asked /
+                                                                          target->devicePixelRatioF());
+                             }
+                             if (!there && target && waited.elapsed() < waitMs)
+                                 return;
+                             poll->stop();
+                             poll->deleteLater();
+                             then(there);
+                         });
         poll->start(kConfirmPollMs);
     }
 
@@ -217,8 +224,7 @@ public:
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
             window->show();
         } else if (mapWatch && mapWatch->unmappedFromOutside()) {
-            if (xcb_connection_t *c = x11::Connection())
-                xcb_map_window(c, xcb_window_t(window->winId()));  // a window manager takes it in again
+            mapAgain(window);
         }
         ActivateWindow(window);
     }
@@ -279,6 +285,24 @@ public:
     }
 
 private:
+    // A window unmapped by another client is withdrawn: the window manager dropped its states and
+    // reads them afresh from the property when the window is mapped, so they go there first, as
+    // at the first map.
+    static void mapAgain(QWidget *window)
+    {
+        xcb_connection_t *c = x11::Connection();
+        if (!c)
+            return;
+        const auto native = xcb_window_t(window->winId());
+        QList<xcb_atom_t> states{Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+        if (window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint))
+            states << Atom(c, "_NET_WM_STATE_ABOVE") << Atom(c, "_NET_WM_STATE_STAYS_ON_TOP");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            uint32_t(states.size()), states.constData());
+        xcb_map_window(c, native);  // a window manager takes it in again
+        xcb_flush(c);
+    }
+
     // The window's depth when its pixels are laid out as QImage::Format_RGB32 is in memory (true
     // colour, 8 bits each of red, green and blue in that order, 32 bits a pixel, our byte order);
     // 0 otherwise. Asked of the server once per native window.

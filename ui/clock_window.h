@@ -65,6 +65,8 @@ public:
     QPointF placeBeforeDrag;  // saved instead when the window system refuses the drag
     bool placeAwaitingConfirmation = false;
     int confirmationRounds = 0;  // a confirmation counts only for the latest request
+    // Saves a move by the window manager once no other has come for a while; made at the first.
+    std::unique_ptr<platform::TickTimer> settledMoveSave;
 
     void drawRunFace(int minutes, int seconds, int hundredths);
     void drawWholeTime();
@@ -122,6 +124,7 @@ private:
     void ringAlarm(const QString &length);
     void showModelOnLabels();
     void dragStep(QPointF inWindow);  // the drag half of onPointerMoved
+    void saveOnceTheMoveSettles();
 
     ClockModel model;
     std::unique_ptr<platform::TickTimer> runWake;

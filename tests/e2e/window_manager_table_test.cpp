@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <iostream>
 
 using namespace e2e;
@@ -67,6 +68,21 @@ bool Replace(const QString &program, const QStringList &arguments, const QString
     return took;
 }
 
+// The window manager's own close, as a pager or a script asks for it.
+bool CloseByRequest(RunningProgram &clock)
+{
+    return e2e::Run("wmctrl", {"-i", "-c", clock.window()}, 3000).ok() && clock.waitForExit(3000) == 0;
+}
+
+// A move the window manager makes on request, as a tiling command or a pager does.
+bool MoveByWindowManager(const RunningProgram &clock, QPoint to)
+{
+    return e2e::Run("wmctrl",
+                    {"-i", "-r", clock.window(), "-e", QString("0,%1,%2,-1,-1").arg(to.x()).arg(to.y())},
+                    3000)
+        .ok();
+}
+
 class UnderWindowManager : public E2ETest, public ::testing::WithParamInterface<Manager> {
 protected:
     QTemporaryDir home;
@@ -81,6 +97,8 @@ protected:
         const Manager &m = GetParam();
         if (QStandardPaths::findExecutable(m.program).isEmpty())
             GTEST_SKIP() << m.program << " is not installed (tools/debian-packages-test.txt lists it)";
+        if (QStandardPaths::findExecutable("wmctrl").isEmpty())
+            GTEST_SKIP() << "wmctrl is not installed (tools/debian-packages-test.txt lists it)";
         QFile config(home.filePath("i3.conf"));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("font pango:monospace 8\n");
@@ -163,6 +181,117 @@ TEST_P(UnderWindowManager, ThePlaceHoldsOverThreeStartsAndADragSavesWhereTheFram
         << Text(before) << " to " << Text(PlaceOf(*clock));
 }
 
+// Another client unmaps the window; a second start brings it back with the states of its first map,
+// kept off the task bar and the pager, and above when the switch says so.
+TEST_P(UnderWindowManager, AWindowShownAgainKeepsItsStates)
+{
+    {
+        QFile ini(folder.iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QString::fromUtf8("[ウインドウ]\n値=True\n").toUtf8());
+    }
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    folder.setRuntimeDir(runtime.path());
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    const QStringList wanted{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"};
+    const auto hasWanted = [&] {
+        const QStringList state = clock->netWmState();
+        return std::all_of(wanted.begin(), wanted.end(), [&](const QString &s) { return state.contains(s); });
+    };
+    ASSERT_TRUE(WaitUntil(hasWanted, 3000))
+        << "at the first start: " << clock->netWmState().join(' ').toStdString();
+
+    ASSERT_TRUE(e2e::Run("xdotool", {"windowunmap", "--sync", clock->window()}).ok());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto i = InfoOf(clock->window());
+            return i && !i->viewable;
+        },
+        3000));
+    const auto again = folder.launch(Audio::Dummy, Expect::NoWindow);
+    ASSERT_EQ(again->waitForExit(10000), std::optional<int>(0)) << again->log().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto i = InfoOf(clock->window());
+            return i && i->viewable;
+        },
+        3000))
+        << "the second start left it unmapped";
+    QThread::msleep(300);  // the window manager has taken it in again by then
+    EXPECT_TRUE(hasWanted()) << "shown again: " << clock->netWmState().join(' ').toStdString();
+    EXPECT_FALSE(clock->netWmState().contains("_NET_WM_STATE_HIDDEN"))
+        << clock->netWmState().join(' ').toStdString();
+}
+
+// Each round starts, drags the window by 50, 30 and closes it through the window manager: the window
+// follows the pointer from wherever the window manager put it, and the next start finds it there.
+TEST_P(UnderWindowManager, EachDragMovesTheWindowByThePointersTravelAndNoMore)
+{
+    std::optional<QPoint> lastEnd;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        const auto clock = folder.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        QThread::msleep(1200);  // past the start's wait for the window manager's answer
+        const QPoint start = PlaceOf(*clock);
+        if (lastEnd) {
+            EXPECT_EQ(start, *lastEnd) << "the start did not find the place the drag left";
+        }
+        const QByteArray before = folder.iniBytes();
+        ASSERT_TRUE(clock->drag(layout::BackgroundTopBand, {51, 31}, 1));
+        EXPECT_TRUE(WaitUntil([&] { return folder.iniBytes() != before; }, 2000)) << "the drag was not saved";
+        const QPoint end = PlaceOf(*clock);
+        std::cout << GetParam().name << " round " << i << ": " << Text(start) << " -> " << Text(end)
+                  << ", saved " << Text(SavedTwips(folder).value_or(QPoint(-1, -1))) << " twips\n";
+        EXPECT_EQ(end - start, QPoint(50, 30)) << "went from " << Text(start) << " to " << Text(end);
+        lastEnd = end;
+        ASSERT_TRUE(CloseByRequest(*clock)) << "the window manager's close did not end it with status 0";
+    }
+}
+
+// A move the window manager makes is kept: about 300 ms after it, the file holds the new place,
+// and the next start shows the window there.
+TEST_P(UnderWindowManager, AMoveByTheWindowManagerIsSavedAndFoundAtTheNextStart)
+{
+    QPoint moved;
+    {
+        const auto clock = folder.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        QThread::msleep(1200);  // past the start's wait for the window manager's answer
+        EXPECT_FALSE(QFile::exists(folder.iniPath())) << "the start saved a place of its own choosing";
+        const QPoint from = PlaceOf(*clock);
+        ASSERT_TRUE(MoveByWindowManager(*clock, {400, 300}));
+        ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) != from; }, 3000))
+            << "the window manager did not move it";
+        QThread::msleep(100);
+        moved = PlaceOf(*clock);
+        EXPECT_TRUE(WaitUntil([&] { return SavedTwips(folder).has_value(); }, 2000))
+            << "the move was not saved";
+        ASSERT_TRUE(CloseByRequest(*clock));
+    }
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    QThread::msleep(1200);
+    EXPECT_EQ(PlaceOf(*clock), moved)
+        << "saved " << Text(SavedTwips(folder).value_or(QPoint(-1, -1))) << " twips";
+}
+
+// The switch puts the window above the others and takes it out again, as the window manager sees it.
+TEST_P(UnderWindowManager, TheSwitchSetsAndClearsAbove)
+{
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    const auto above = [&] { return clock->netWmState().contains("_NET_WM_STATE_ABOVE"); };
+    EXPECT_FALSE(above());
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
+    EXPECT_TRUE(WaitUntil(above, 3000))
+        << "not above after the click: " << clock->netWmState().join(' ').toStdString();
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
+    EXPECT_TRUE(WaitUntil([&] { return !above(); }, 3000)) << "still above after the second click";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Managers, UnderWindowManager,
     ::testing::Values(Manager{"openbox", "openbox", {"--replace"}},
@@ -171,5 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // a floating window, put a border's width from where it asked
                       Manager{"i3", "i3", {"--replace", "-c", "%d/i3.conf"}},
                       // a compositing manager
-                      Manager{"xfwm4", "xfwm4", {"--replace"}, true}),
+                      Manager{"xfwm4", "xfwm4", {"--replace"}, true},
+                      // a task bar of its own, which shows a button for any window not kept off it
+                      Manager{"icewm", "icewm", {"--replace"}},
+                      // a bar at the top; new windows float in its default layout
+                      Manager{"awesome", "awesome", {"--replace"}}),
     [](const auto &row) { return std::string(row.param.name); });
