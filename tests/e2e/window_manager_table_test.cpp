@@ -8,7 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QRegularExpression>
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 
 using namespace e2e;
@@ -22,6 +24,7 @@ struct Manager {
     const char *program;
     QStringList arguments;     // %d is replaced by a private folder for its files
     bool readsXfconf = false;  // takes its settings from the xfconf daemon, on a session bus
+    bool replaces = true;      // takes over from a running window manager; if not, openbox goes first
 };
 
 const char *const kXfconfDaemon = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
@@ -44,7 +47,7 @@ QString RunningManager()
 
 // Starts `program` in place of the running window manager; true once it has taken over.
 bool Replace(const QString &program, const QStringList &arguments, const QString &home,
-             const QString &bus = "disabled:")
+             const QString &bus = "disabled:", qint64 *pid = nullptr)
 {
     const QString before = RunningManager();
     QProcess wm;
@@ -56,7 +59,7 @@ bool Replace(const QString &program, const QStringList &arguments, const QString
     wm.setProcessEnvironment(env);
     wm.setStandardOutputFile(QProcess::nullDevice());
     wm.setStandardErrorFile(QProcess::nullDevice());
-    if (!wm.startDetached())
+    if (!wm.startDetached(pid))
         return false;
     const bool took = WaitUntil(
         [&] {
@@ -66,6 +69,13 @@ bool Replace(const QString &program, const QStringList &arguments, const QString
         10000, 50);
     QThread::msleep(500);  // its start-up (fvwm3's modules, xfwm4's compositor) settles
     return took;
+}
+
+// Whether the running window manager lists `atom` in _NET_SUPPORTED.
+bool Supports(const QString &atom)
+{
+    const CommandResult r = Run("xprop", {"-root", "_NET_SUPPORTED"}, 3000);
+    return QString::fromUtf8(r.out).split(QRegularExpression("[ ,\\n]"), Qt::SkipEmptyParts).contains(atom);
 }
 
 // The window manager's own close, as a pager or a script asks for it.
@@ -88,6 +98,7 @@ protected:
     QTemporaryDir home;
     std::unique_ptr<PrivateBus> bus;
     QProcess xfconf;
+    qint64 pid = 0;
 
     void SetUp() override
     {
@@ -123,10 +134,18 @@ protected:
             ASSERT_TRUE(xfconf.waitForStarted(5000));
             QThread::msleep(300);  // it owns its name on the bus by then
         }
-        ASSERT_TRUE(Replace(m.program, arguments, home.path(), address)) << m.name << " did not take over";
+        if (!m.replaces) {
+            e2e::Run("openbox", {"--exit"}, 3000);
+            ASSERT_TRUE(WaitUntil([] { return RunningManager().isEmpty(); }, 5000, 50)) << "openbox did not exit";
+        }
+        ASSERT_TRUE(Replace(m.program, arguments, home.path(), address, &pid)) << m.name << " did not take over";
     }
     void TearDown() override
     {
+        if (!GetParam().replaces && pid > 0) {
+            ::kill(pid_t(pid), SIGTERM);
+            WaitUntil([] { return RunningManager().isEmpty(); }, 5000, 50);
+        }
         Replace("openbox", {"--replace"}, home.path());
         if (xfconf.state() != QProcess::NotRunning)
             StopProcess(xfconf);
@@ -195,13 +214,21 @@ TEST_P(UnderWindowManager, AWindowShownAgainKeepsItsStates)
     folder.setRuntimeDir(runtime.path());
     const auto clock = folder.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
-    const QStringList wanted{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"};
-    const auto hasWanted = [&] {
-        const QStringList state = clock->netWmState();
-        return std::all_of(wanted.begin(), wanted.end(), [&](const QString &s) { return state.contains(s); });
+    // The three as the first start has them once the window manager has taken the window in (it may
+    // drop one it does not know: awesome has no pager).
+    const QStringList three{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"};
+    const auto ofThree = [&] {
+        QStringList held;
+        for (const QString &state : three)
+            if (clock->netWmState().contains(state))
+                held << state;
+        return held;
     };
-    ASSERT_TRUE(WaitUntil(hasWanted, 3000))
+    ASSERT_TRUE(WaitUntil([&] { return ofThree().contains("_NET_WM_STATE_SKIP_TASKBAR"); }, 3000))
         << "at the first start: " << clock->netWmState().join(' ').toStdString();
+    QThread::msleep(300);
+    const QStringList first = ofThree();
+    std::cout << GetParam().name << " at the first start: " << first.join(' ').toStdString() << "\n";
 
     ASSERT_TRUE(e2e::Run("xdotool", {"windowunmap", "--sync", clock->window()}).ok());
     ASSERT_TRUE(WaitUntil(
@@ -220,7 +247,7 @@ TEST_P(UnderWindowManager, AWindowShownAgainKeepsItsStates)
         3000))
         << "the second start left it unmapped";
     QThread::msleep(300);  // the window manager has taken it in again by then
-    EXPECT_TRUE(hasWanted()) << "shown again: " << clock->netWmState().join(' ').toStdString();
+    EXPECT_EQ(ofThree(), first) << "shown again: " << clock->netWmState().join(' ').toStdString();
     EXPECT_FALSE(clock->netWmState().contains("_NET_WM_STATE_HIDDEN"))
         << clock->netWmState().join(' ').toStdString();
 }
@@ -283,6 +310,8 @@ TEST_P(UnderWindowManager, TheSwitchSetsAndClearsAbove)
 {
     const auto clock = folder.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    if (!Supports("_NET_WM_STATE_ABOVE"))
+        GTEST_SKIP() << GetParam().name << " does not list _NET_WM_STATE_ABOVE in _NET_SUPPORTED";
     const auto above = [&] { return clock->netWmState().contains("_NET_WM_STATE_ABOVE"); };
     EXPECT_FALSE(above());
     ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
@@ -304,5 +333,5 @@ INSTANTIATE_TEST_SUITE_P(
                       // a task bar of its own, which shows a button for any window not kept off it
                       Manager{"icewm", "icewm", {"--replace"}},
                       // a bar at the top; new windows float in its default layout
-                      Manager{"awesome", "awesome", {"--replace"}}),
+                      Manager{"awesome", "awesome", {}, false, false}),
     [](const auto &row) { return std::string(row.param.name); });
