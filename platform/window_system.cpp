@@ -227,6 +227,7 @@ public:
             mapAgain(window);
         }
         ActivateWindow(window);
+        ClearStaleHidden(window);
     }
 
     // Never removed: the window lives as long as the program.
@@ -285,6 +286,47 @@ public:
     }
 
 private:
+    // fvwm3 (its default configuration) marks a window it is asked to minimise HIDDEN yet leaves it
+    // mapped in the normal state, and no request takes the mark off again. Shown and normal by the
+    // window manager's own word (WM_STATE), the window is not hidden: the stale mark goes.
+    static void ClearStaleHidden(QWidget *window)
+    {
+        xcb_connection_t *c = x11::Connection();
+        if (!c || !Viewable(window))
+            return;
+        const auto native = xcb_window_t(window->winId());
+        const xcb_atom_t wmState = Atom(c, "WM_STATE");
+        xcb_get_property_reply_t *normal =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, native, wmState, wmState, 0, 1), nullptr);
+        constexpr uint32_t kNormalState = 1;
+        const bool isNormal = normal && normal->format == 32 && xcb_get_property_value_length(normal) >= 4 &&
+                              *static_cast<const uint32_t *>(xcb_get_property_value(normal)) == kNormalState;
+        std::free(normal);
+        if (!isNormal)
+            return;
+        const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+        const xcb_atom_t hidden = Atom(c, "_NET_WM_STATE_HIDDEN");
+        xcb_get_property_reply_t *states =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, native, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        QList<xcb_atom_t> kept;
+        bool wasHidden = false;
+        if (states && states->format == 32) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(states));
+            for (int i = 0; i < xcb_get_property_value_length(states) / 4; ++i) {
+                if (values[i] == hidden)
+                    wasHidden = true;
+                else
+                    kept.append(values[i]);
+            }
+        }
+        std::free(states);
+        if (!wasHidden)
+            return;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32, uint32_t(kept.size()),
+                            kept.constData());
+        xcb_flush(c);
+    }
+
     // A window unmapped by another client is withdrawn: the window manager dropped its states and
     // reads them afresh from the property when the window is mapped, so they go there first, as
     // at the first map.

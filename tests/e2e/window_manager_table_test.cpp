@@ -5,10 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
 #include <iostream>
@@ -25,6 +25,7 @@ struct Manager {
     QStringList arguments;     // %d is replaced by a private folder for its files
     bool readsXfconf = false;  // takes its settings from the xfconf daemon, on a session bus
     bool replaces = true;      // takes over from a running window manager; if not, openbox goes first
+    const char *ignoresAbove = nullptr;  // why it never puts a window above the others, as measured
 };
 
 const char *const kXfconfDaemon = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
@@ -136,9 +137,11 @@ protected:
         }
         if (!m.replaces) {
             e2e::Run("openbox", {"--exit"}, 3000);
-            ASSERT_TRUE(WaitUntil([] { return RunningManager().isEmpty(); }, 5000, 50)) << "openbox did not exit";
+            ASSERT_TRUE(WaitUntil([] { return RunningManager().isEmpty(); }, 5000, 50))
+                << "openbox did not exit";
         }
-        ASSERT_TRUE(Replace(m.program, arguments, home.path(), address, &pid)) << m.name << " did not take over";
+        ASSERT_TRUE(Replace(m.program, arguments, home.path(), address, &pid))
+            << m.name << " did not take over";
     }
     void TearDown() override
     {
@@ -252,6 +255,32 @@ TEST_P(UnderWindowManager, AWindowShownAgainKeepsItsStates)
         << clock->netWmState().join(' ').toStdString();
 }
 
+// Minimised by another client, the window is shown again by a second start, with no HIDDEN state
+// left on it.
+TEST_P(UnderWindowManager, AMinimisedWindowShownAgainIsNotMarkedHidden)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    folder.setRuntimeDir(runtime.path());
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    QThread::msleep(300);
+    ASSERT_TRUE(e2e::Run("xdotool", {"windowminimize", "--sync", clock->window()}, 5000).ok());
+    QThread::msleep(500);
+    std::cout << GetParam().name << " minimised: " << clock->netWmState().join(' ').toStdString() << "\n";
+    const auto again = folder.launch(Audio::Dummy, Expect::NoWindow);
+    ASSERT_EQ(again->waitForExit(10000), std::optional<int>(0)) << again->log().toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto i = InfoOf(clock->window());
+            return i && i->viewable;
+        },
+        3000))
+        << "not shown again";
+    EXPECT_TRUE(WaitUntil([&] { return !clock->netWmState().contains("_NET_WM_STATE_HIDDEN"); }, 3000))
+        << clock->netWmState().join(' ').toStdString();
+}
+
 // Each round starts, drags the window by 50, 30 and closes it through the window manager: the window
 // follows the pointer from wherever the window manager put it, and the next start finds it there.
 TEST_P(UnderWindowManager, EachDragMovesTheWindowByThePointersTravelAndNoMore)
@@ -310,6 +339,8 @@ TEST_P(UnderWindowManager, TheSwitchSetsAndClearsAbove)
 {
     const auto clock = folder.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    if (GetParam().ignoresAbove)
+        GTEST_SKIP() << GetParam().ignoresAbove;
     if (!Supports("_NET_WM_STATE_ABOVE"))
         GTEST_SKIP() << GetParam().name << " does not list _NET_WM_STATE_ABOVE in _NET_SUPPORTED";
     const auto above = [&] { return clock->netWmState().contains("_NET_WM_STATE_ABOVE"); };
@@ -325,7 +356,13 @@ INSTANTIATE_TEST_SUITE_P(
     Managers, UnderWindowManager,
     ::testing::Values(Manager{"openbox", "openbox", {"--replace"}},
                       // its own default configuration: a frame round every window, frameless or not
-                      Manager{"fvwm3", "fvwm3", {"--replace"}},
+                      Manager{"fvwm3",
+                              "fvwm3",
+                              {"--replace"},
+                              false,
+                              true,
+                              "fvwm3's default configuration ignores _NET_WM_STATE_ABOVE, asked by the "
+                              "clock before the map or by wmctrl -b add,above later"},
                       // a floating window, put a border's width from where it asked
                       Manager{"i3", "i3", {"--replace", "-c", "%d/i3.conf"}},
                       // a compositing manager
