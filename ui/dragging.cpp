@@ -79,8 +79,8 @@ void ClockWindow::awaitPlaceConfirmation(int waitMs, QPointF otherwise, bool sav
 
 // A move we did not ask for (Alt+drag, a keyboard move by the window manager) becomes our place,
 // or the next drag would jump back and the next save would store a stale place. Not while a drag
-// of ours is under way: its late confirmations would pull the window back.
-// A report of the place we have is a late one of our own move, and saves nothing.
+// of ours is under way: its late confirmations would pull the window back. A report of the place
+// we have is a late one of our own move, and saves nothing.
 void ClockWindow::moveEvent(QMoveEvent *e)
 {
     QWidget::moveEvent(e);
