@@ -55,4 +55,10 @@ QImage IconPicture()
     return picture;
 }
 
+QImage NotificationIconPicture()
+{
+    static const QImage picture = drawIcon(32);
+    return picture;
+}
+
 }  // namespace assets

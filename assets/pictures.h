@@ -12,5 +12,8 @@ QImage RunningPicture();         // 33 x 17, red dashed frame with 計測中
 QImage AmPicture();              // 34 x 17, 午前 / AM and hazard stripes
 QImage PmPicture();              // 34 x 17, 午後 / PM and hazard stripes
 QImage IconPicture();            // 32 x 32, red emblem on black, 16-colour palette
+// The exception to opaque: the packaged desktop icon of 32 x 32, transparent around the face, ARGB32,
+// for the alarm's notification.
+QImage NotificationIconPicture();
 
 }  // namespace assets

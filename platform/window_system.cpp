@@ -1,4 +1,5 @@
 #include "platform/activation.h"
+#include "platform/display_loss.h"
 #include "platform/platform.h"
 #include "platform/session_bus.h"
 #include "platform/translations.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -148,24 +150,31 @@ public:
     }
 
     // Polled rather than read from configure events: those come for every step of a drag, and the
-    // window manager may send the one for a step after we asked for the next.
+    // window manager may send the one for a step after we asked for the next. A window shown
+    // elsewhere is asked once more: i3 puts a new window a frame's width off the place it asked
+    // for, yet moves it to the very place on a later request.
     void confirmPlace(QWidget *window, QPoint asked, int waitMs, std::function<void(bool)> then) override
     {
         auto *poll = new QTimer;
         QElapsedTimer waited;
         waited.start();
-        QObject::connect(
-            poll, &QTimer::timeout, poll,
-            [this, poll, waited, waitMs, asked, target = QPointer<QWidget>(window), then = std::move(then)] {
-                const std::optional<QPoint> place =
-                    target && Viewable(target) ? placeOnScreen(target) : std::optional<QPoint>();
-                const bool there = place && WithinAPixel(*place, asked);
-                if (!there && target && waited.elapsed() < waitMs)
-                    return;
-                poll->stop();
-                poll->deleteLater();
-                then(there);
-            });
+        QObject::connect(poll, &QTimer::timeout, poll,
+                         [this, poll, waited, waitMs, asked, askedAgain = false,
+                          target = QPointer<QWidget>(window), then = std::move(then)]() mutable {
+                             const std::optional<QPoint> place =
+                                 target && Viewable(target) ? placeOnScreen(target) : std::optional<QPoint>();
+                             const bool there = place && WithinAPixel(*place, asked);
+                             if (place && !there && !askedAgain && target->windowHandle()) {
+                                 askedAgain = true;
+                                 target->windowHandle()->setFramePosition(asked /
+                                                                          target->devicePixelRatioF());
+                             }
+                             if (!there && target && waited.elapsed() < waitMs)
+                                 return;
+                             poll->stop();
+                             poll->deleteLater();
+                             then(there);
+                         });
         poll->start(kConfirmPollMs);
     }
 
@@ -216,10 +225,10 @@ public:
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
             window->show();
         } else if (mapWatch && mapWatch->unmappedFromOutside()) {
-            if (xcb_connection_t *c = x11::Connection())
-                xcb_map_window(c, xcb_window_t(window->winId()));  // a window manager takes it in again
+            mapAgain(window);
         }
         ActivateWindow(window);
+        ClearStaleHidden(window);
     }
 
     // Never removed: the window lives as long as the program.
@@ -278,6 +287,65 @@ public:
     }
 
 private:
+    // fvwm3 (its default configuration) marks a window it is asked to minimise HIDDEN yet leaves it
+    // mapped in the normal state, and no request takes the mark off again. Shown and normal by the
+    // window manager's own word (WM_STATE), the window is not hidden: the stale mark goes.
+    static void ClearStaleHidden(QWidget *window)
+    {
+        xcb_connection_t *c = x11::Connection();
+        if (!c || !Viewable(window))
+            return;
+        const auto native = xcb_window_t(window->winId());
+        const xcb_atom_t wmState = Atom(c, "WM_STATE");
+        xcb_get_property_reply_t *normal =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, native, wmState, wmState, 0, 1), nullptr);
+        constexpr uint32_t kNormalState = 1;
+        const bool isNormal = normal && normal->format == 32 && xcb_get_property_value_length(normal) >= 4 &&
+                              *static_cast<const uint32_t *>(xcb_get_property_value(normal)) == kNormalState;
+        std::free(normal);
+        if (!isNormal)
+            return;
+        const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+        const xcb_atom_t hidden = Atom(c, "_NET_WM_STATE_HIDDEN");
+        xcb_get_property_reply_t *states =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, native, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        QList<xcb_atom_t> kept;
+        bool wasHidden = false;
+        if (states && states->format == 32) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(states));
+            for (int i = 0; i < xcb_get_property_value_length(states) / 4; ++i) {
+                if (values[i] == hidden)
+                    wasHidden = true;
+                else
+                    kept.append(values[i]);
+            }
+        }
+        std::free(states);
+        if (!wasHidden)
+            return;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32, uint32_t(kept.size()),
+                            kept.constData());
+        xcb_flush(c);
+    }
+
+    // A window unmapped by another client is withdrawn: the window manager dropped its states and
+    // reads them afresh from the property when the window is mapped, so they go there first, as
+    // at the first map.
+    static void mapAgain(QWidget *window)
+    {
+        xcb_connection_t *c = x11::Connection();
+        if (!c)
+            return;
+        const auto native = xcb_window_t(window->winId());
+        QList<xcb_atom_t> states{Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+        if (window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint))
+            states << Atom(c, "_NET_WM_STATE_ABOVE") << Atom(c, "_NET_WM_STATE_STAYS_ON_TOP");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            uint32_t(states.size()), states.constData());
+        xcb_map_window(c, native);  // a window manager takes it in again
+        xcb_flush(c);
+    }
+
     // The window's depth when its pixels are laid out as QImage::Format_RGB32 is in memory (true
     // colour, 8 bits each of red, green and blue in that order, 32 bits a pixel, our byte order);
     // 0 otherwise. Asked of the server once per native window.
@@ -367,20 +435,17 @@ bool ChooseX11()
 
 bool DisplayReachable()
 {
+    // libxcb writes to its socket without MSG_NOSIGNAL: a display gone mid-request would end the
+    // process by SIGPIPE, before Qt or we could say a word.
+    std::signal(SIGPIPE, SIG_IGN);
     int screen = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screen);
     const bool reachable = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    if (!reachable) {
-        const char *display = std::getenv("DISPLAY");
-        const QString shown =
-            display && *display ? QString::fromLocal8Bit(display) : Translate("Display", "not set");
-        std::fprintf(stderr, "%s\n",
-                     Translate("Display", "kiro-clock: cannot reach an X display (DISPLAY=%1); start it "
-                                          "from a desktop session, or set DISPLAY")
-                         .arg(shown)
-                         .toUtf8()
-                         .constData());
+    if (reachable)
+        WatchForALostDisplay(c);
+    else {
+        xcb_disconnect(c);
+        PrintDisplayUnreachable();
     }
     return reachable;
 }

@@ -7,7 +7,7 @@ void AlarmNotice::show(QWidget &shownOn, const QString &length, std::function<vo
 {
     window = &shownOn;
     up = true;
-    platform::notifier().alarmStarted(length, assets::IconPicture(), std::move(acknowledge));
+    platform::notifier().alarmStarted(length, assets::NotificationIconPicture(), std::move(acknowledge));
     // An active window needs no pointing at, and window managers refuse the request for one.
     if (!shownOn.isActiveWindow()) {
         platform::windowSystem().demandAttention(&shownOn, true);

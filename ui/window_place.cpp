@@ -21,6 +21,9 @@ constexpr int kStartConfirmationWaitMs = 1000;
 // Long enough for a window manager to carry out the last move of a drag, short enough that a
 // close right after the release still finds the place saved.
 constexpr int kDragConfirmationWaitMs = 200;
+// A move by the window manager (Alt+drag, a keyboard move) comes as a stream of steps: it is kept
+// once this long passes without another, so the file is written once rather than at every step.
+constexpr int64_t kWindowManagerMoveSettleMs = 300;
 
 constexpr QSize kWindowSize(204, 104);
 // The least of the face a pointer can take hold of to drag it back.
@@ -66,6 +69,8 @@ QPointF NearestPlaceOnScreen(QPointF place)
 
 WindowPlace::WindowPlace(const SettingsFiles &settingsFiles) : files(settingsFiles) {}
 
+WindowPlace::~WindowPlace() = default;
+
 void WindowPlace::restore(QWidget &placed)
 {
     window = &placed;
@@ -87,10 +92,20 @@ void WindowPlace::moveTo(QPointF place)
         window->move(ownPlace.toPoint());
 }
 
+// The drag starts from where the window really is, which a window manager may have chosen itself
+// (i3 puts a new window a frame's width off, awesome below its bar); from then on the places we ask
+// for drive it. The place before the drag stays the one we had, in case the drag is refused.
 void WindowPlace::hold()
 {
-    if (!held && !awaitingConfirmation)
+    if (!held && !awaitingConfirmation) {
         placeBeforeDrag = ownPlace;
+        const auto real = window ? platform::windowSystem().placeOnScreen(window) : std::nullopt;
+        const QPoint pixels = real ? (QPointF(*real) / deviceScale()).toPoint() : ownPlace.toPoint();
+        if (pixels != ownPlace.toPoint())  // our own place kept as given where the window is there
+            ownPlace = pixels;
+    }
+    if (settledMoveSave)
+        settledMoveSave->cancel();  // the drag saves its own place at the release
     held = true;
 }
 
@@ -136,7 +151,8 @@ void WindowPlace::awaitConfirmation(int waitMs, QPointF otherwise, bool saveAfte
 
 // A move we did not ask for (Alt+drag, a keyboard move by the window manager) becomes our place,
 // or the next drag would jump back and the next save would store a stale place. Not while a drag
-// of ours is under way: its late confirmations would pull the window back.
+// of ours or the start's place is under way: their late confirmations would pull the window back.
+// A report of the place we have is a late one of our own move, and saves nothing.
 void WindowPlace::windowMoved()
 {
     if (!window || held || awaitingConfirmation)
@@ -145,8 +161,17 @@ void WindowPlace::windowMoved()
     if (!onScreen)
         return;
     const QPoint pixels = (QPointF(*onScreen) / deviceScale()).toPoint();
-    if (pixels != ownPlace.toPoint())
-        ownPlace = pixels;
+    if (pixels == ownPlace.toPoint())
+        return;
+    ownPlace = pixels;
+    saveOnceTheMoveSettles();
+}
+
+void WindowPlace::saveOnceTheMoveSettles()
+{
+    if (!settledMoveSave)
+        settledMoveSave = platform::tickTimers().make([this] { save(); });
+    settledMoveSave->fireAt(platform::tickCounter().now() + kWindowManagerMoveSettleMs);
 }
 
 void WindowPlace::toggleTopmost()

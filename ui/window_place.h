@@ -10,11 +10,17 @@
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+
+namespace platform {
+class TickTimer;
+}
 
 class WindowPlace : public QObject {
     Q_OBJECT
 public:
     explicit WindowPlace(const SettingsFiles &files);
+    ~WindowPlace() override;
 
     // Puts the window where the settings file keeps it, before it is first shown, puts it into or
     // out of the topmost band as the file says, and keeps it reachable when screens change.
@@ -32,7 +38,8 @@ public:
     void release();
     // Whether the face is held for a drag.
     bool holding() const { return held; }
-    // The window system reports the window somewhere (a move event of its own).
+    // The window system reports the window somewhere (a move event of its own): a move by the
+    // window manager is our place from then on, and is saved once it has settled.
     void windowMoved();
 
     bool topmost() const { return alwaysOnTop; }
@@ -41,6 +48,7 @@ public:
 
 private:
     void awaitConfirmation(int waitMs, QPointF otherwise, bool save);
+    void saveOnceTheMoveSettles();
     void bringBackOntoAScreen();
     QPointF storedPlace() const;
     void save();
@@ -58,4 +66,6 @@ private:
     QPointF placeBeforeDrag;  // saved instead when the window system refuses the drag
     bool awaitingConfirmation = false;
     int confirmationRound = 0;  // a confirmation counts only for the latest request
+    // Saves a move by the window manager once no other has come for a while; made at the first.
+    std::unique_ptr<platform::TickTimer> settledMoveSave;
 };

@@ -194,6 +194,31 @@ protected:
     Pcm start, end;
 };
 
+// The image-data hint's pixels are the packaged 32 x 32 icon's, transparent round the face where
+// the window's own icon is black.
+::testing::AssertionResult IsThePackagedIcon(const QString &description)
+{
+    const QByteArray data = QByteArray::fromBase64(description.section(" data ", 1).toLatin1());
+    if (data.size() != 32 * 32 * 4)
+        return ::testing::AssertionFailure() << "no 32 x 32 RGBA pixels in the hint";
+    const QImage sent =
+        QImage(reinterpret_cast<const uchar *>(data.constData()), 32, 32, 32 * 4, QImage::Format_RGBA8888)
+            .copy();
+    const QImage packaged =
+        QImage(KIRO_ICON_DIR "/32x32/apps/kiro-clock.png").convertToFormat(QImage::Format_RGBA8888);
+    if (packaged.isNull())
+        return ::testing::AssertionFailure() << "the packaged icon " KIRO_ICON_DIR "/32x32 cannot be read";
+    for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+        if (qAlpha(sent.pixel(corner)) != 0)
+            return ::testing::AssertionFailure()
+                   << "opaque at the corner " << corner.x() << "," << corner.y();
+    if (qAlpha(sent.pixel(16, 16)) != 255)
+        return ::testing::AssertionFailure() << "the face's middle is not opaque";
+    if (sent != packaged)
+        return ::testing::AssertionFailure() << "the pixels differ from the packaged icon's";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST_F(AlarmNotice, RunOutNotifiesOnceAndItsActionAcknowledges)
@@ -221,6 +246,7 @@ TEST_F(AlarmNotice, RunOutNotifiesOnceAndItsActionAcknowledges)
         hints["image-data"].toString().startsWith("32x32 stride 128 alpha 1 bits 8 channels 4 bytes 4096"))
         << hints["image-data"].toString().toStdString();
     EXPECT_EQ(hints["desktop-entry"].toString(), "kiro-clock");
+    EXPECT_TRUE(IsThePackagedIcon(hints["image-data"].toString()));
 
     // The alarm loops into its second round before the user answers.
     const qint64 loopBytes = 2 * qint64(end.size() + soundtest::loudSpan(end).first + 4410);

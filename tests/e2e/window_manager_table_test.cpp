@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <iostream>
 
 using namespace e2e;
@@ -21,6 +24,8 @@ struct Manager {
     const char *program;
     QStringList arguments;     // %d is replaced by a private folder for its files
     bool readsXfconf = false;  // takes its settings from the xfconf daemon, on a session bus
+    bool replaces = true;      // takes over from a running window manager; if not, openbox goes first
+    const char *ignoresAbove = nullptr;  // why it never puts a window above the others, as measured
 };
 
 const char *const kXfconfDaemon = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
@@ -43,7 +48,7 @@ QString RunningManager()
 
 // Starts `program` in place of the running window manager; true once it has taken over.
 bool Replace(const QString &program, const QStringList &arguments, const QString &home,
-             const QString &bus = "disabled:")
+             const QString &bus = "disabled:", qint64 *pid = nullptr)
 {
     const QString before = RunningManager();
     QProcess wm;
@@ -55,7 +60,7 @@ bool Replace(const QString &program, const QStringList &arguments, const QString
     wm.setProcessEnvironment(env);
     wm.setStandardOutputFile(QProcess::nullDevice());
     wm.setStandardErrorFile(QProcess::nullDevice());
-    if (!wm.startDetached())
+    if (!wm.startDetached(pid))
         return false;
     const bool took = WaitUntil(
         [&] {
@@ -67,11 +72,34 @@ bool Replace(const QString &program, const QStringList &arguments, const QString
     return took;
 }
 
+// Whether the running window manager lists `atom` in _NET_SUPPORTED.
+bool Supports(const QString &atom)
+{
+    const CommandResult r = Run("xprop", {"-root", "_NET_SUPPORTED"}, 3000);
+    return QString::fromUtf8(r.out).split(QRegularExpression("[ ,\\n]"), Qt::SkipEmptyParts).contains(atom);
+}
+
+// The window manager's own close, as a pager or a script asks for it.
+bool CloseByRequest(RunningProgram &clock)
+{
+    return e2e::Run("wmctrl", {"-i", "-c", clock.window()}, 3000).ok() && clock.waitForExit(3000) == 0;
+}
+
+// A move the window manager makes on request, as a tiling command or a pager does.
+bool MoveByWindowManager(const RunningProgram &clock, QPoint to)
+{
+    return e2e::Run("wmctrl",
+                    {"-i", "-r", clock.window(), "-e", QString("0,%1,%2,-1,-1").arg(to.x()).arg(to.y())},
+                    3000)
+        .ok();
+}
+
 class UnderWindowManager : public E2ETest, public ::testing::WithParamInterface<Manager> {
 protected:
     QTemporaryDir home;
     std::unique_ptr<PrivateBus> bus;
     QProcess xfconf;
+    qint64 pid = 0;
 
     void SetUp() override
     {
@@ -81,6 +109,8 @@ protected:
         const Manager &m = GetParam();
         if (QStandardPaths::findExecutable(m.program).isEmpty())
             GTEST_SKIP() << m.program << " is not installed (tools/debian-packages-test.txt lists it)";
+        if (QStandardPaths::findExecutable("wmctrl").isEmpty())
+            GTEST_SKIP() << "wmctrl is not installed (tools/debian-packages-test.txt lists it)";
         QFile config(home.filePath("i3.conf"));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("font pango:monospace 8\n");
@@ -105,10 +135,20 @@ protected:
             ASSERT_TRUE(xfconf.waitForStarted(5000));
             QThread::msleep(300);  // it owns its name on the bus by then
         }
-        ASSERT_TRUE(Replace(m.program, arguments, home.path(), address)) << m.name << " did not take over";
+        if (!m.replaces) {
+            e2e::Run("openbox", {"--exit"}, 3000);
+            ASSERT_TRUE(WaitUntil([] { return RunningManager().isEmpty(); }, 5000, 50))
+                << "openbox did not exit";
+        }
+        ASSERT_TRUE(Replace(m.program, arguments, home.path(), address, &pid))
+            << m.name << " did not take over";
     }
     void TearDown() override
     {
+        if (!GetParam().replaces && pid > 0) {
+            ::kill(pid_t(pid), SIGTERM);
+            WaitUntil([] { return RunningManager().isEmpty(); }, 5000, 50);
+        }
         Replace("openbox", {"--replace"}, home.path());
         if (xfconf.state() != QProcess::NotRunning)
             StopProcess(xfconf);
@@ -163,13 +203,172 @@ TEST_P(UnderWindowManager, ThePlaceHoldsOverThreeStartsAndADragSavesWhereTheFram
         << Text(before) << " to " << Text(PlaceOf(*clock));
 }
 
+// Another client unmaps the window; a second start brings it back with the states of its first map,
+// kept off the task bar and the pager, and above when the switch says so.
+TEST_P(UnderWindowManager, AWindowShownAgainKeepsItsStates)
+{
+    {
+        QFile ini(folder.iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QString::fromUtf8("[ウインドウ]\n値=True\n").toUtf8());
+    }
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    folder.setRuntimeDir(runtime.path());
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    // The three as the first start has them once the window manager has taken the window in (it may
+    // drop one it does not know: awesome has no pager).
+    const QStringList three{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"};
+    const auto ofThree = [&] {
+        QStringList held;
+        for (const QString &state : three)
+            if (clock->netWmState().contains(state))
+                held << state;
+        return held;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ofThree().contains("_NET_WM_STATE_SKIP_TASKBAR"); }, 3000))
+        << "at the first start: " << clock->netWmState().join(' ').toStdString();
+    QThread::msleep(300);
+    const QStringList first = ofThree();
+    std::cout << GetParam().name << " at the first start: " << first.join(' ').toStdString() << "\n";
+
+    ASSERT_TRUE(e2e::Run("xdotool", {"windowunmap", "--sync", clock->window()}).ok());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto i = InfoOf(clock->window());
+            return i && !i->viewable;
+        },
+        3000));
+    const auto again = folder.launch(Audio::Dummy, Expect::NoWindow);
+    ASSERT_EQ(again->waitForExit(10000), std::optional<int>(0)) << again->log().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto i = InfoOf(clock->window());
+            return i && i->viewable;
+        },
+        3000))
+        << "the second start left it unmapped";
+    QThread::msleep(300);  // the window manager has taken it in again by then
+    EXPECT_EQ(ofThree(), first) << "shown again: " << clock->netWmState().join(' ').toStdString();
+    EXPECT_FALSE(clock->netWmState().contains("_NET_WM_STATE_HIDDEN"))
+        << clock->netWmState().join(' ').toStdString();
+}
+
+// Minimised by another client, the window is shown again by a second start, with no HIDDEN state
+// left on it.
+TEST_P(UnderWindowManager, AMinimisedWindowShownAgainIsNotMarkedHidden)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    folder.setRuntimeDir(runtime.path());
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    QThread::msleep(300);
+    ASSERT_TRUE(e2e::Run("xdotool", {"windowminimize", "--sync", clock->window()}, 5000).ok());
+    QThread::msleep(500);
+    std::cout << GetParam().name << " minimised: " << clock->netWmState().join(' ').toStdString() << "\n";
+    const auto again = folder.launch(Audio::Dummy, Expect::NoWindow);
+    ASSERT_EQ(again->waitForExit(10000), std::optional<int>(0)) << again->log().toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto i = InfoOf(clock->window());
+            return i && i->viewable;
+        },
+        3000))
+        << "not shown again";
+    EXPECT_TRUE(WaitUntil([&] { return !clock->netWmState().contains("_NET_WM_STATE_HIDDEN"); }, 3000))
+        << clock->netWmState().join(' ').toStdString();
+}
+
+// Each round starts, drags the window by 50, 30 and closes it through the window manager: the window
+// follows the pointer from wherever the window manager put it, and the next start finds it there.
+TEST_P(UnderWindowManager, EachDragMovesTheWindowByThePointersTravelAndNoMore)
+{
+    std::optional<QPoint> lastEnd;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        const auto clock = folder.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        QThread::msleep(1200);  // past the start's wait for the window manager's answer
+        const QPoint start = PlaceOf(*clock);
+        if (lastEnd) {
+            EXPECT_EQ(start, *lastEnd) << "the start did not find the place the drag left";
+        }
+        const QByteArray before = folder.iniBytes();
+        ASSERT_TRUE(clock->drag(layout::BackgroundTopBand, {51, 31}, 1));
+        EXPECT_TRUE(WaitUntil([&] { return folder.iniBytes() != before; }, 2000)) << "the drag was not saved";
+        const QPoint end = PlaceOf(*clock);
+        std::cout << GetParam().name << " round " << i << ": " << Text(start) << " -> " << Text(end)
+                  << ", saved " << Text(SavedTwips(folder).value_or(QPoint(-1, -1))) << " twips\n";
+        EXPECT_EQ(end - start, QPoint(50, 30)) << "went from " << Text(start) << " to " << Text(end);
+        lastEnd = end;
+        ASSERT_TRUE(CloseByRequest(*clock)) << "the window manager's close did not end it with status 0";
+    }
+}
+
+// A move the window manager makes is kept: about 300 ms after it, the file holds the new place,
+// and the next start shows the window there.
+TEST_P(UnderWindowManager, AMoveByTheWindowManagerIsSavedAndFoundAtTheNextStart)
+{
+    QPoint moved;
+    {
+        const auto clock = folder.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        QThread::msleep(1200);  // past the start's wait for the window manager's answer
+        EXPECT_FALSE(QFile::exists(folder.iniPath())) << "the start saved a place of its own choosing";
+        const QPoint from = PlaceOf(*clock);
+        ASSERT_TRUE(MoveByWindowManager(*clock, {400, 300}));
+        ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) != from; }, 3000))
+            << "the window manager did not move it";
+        QThread::msleep(100);
+        moved = PlaceOf(*clock);
+        EXPECT_TRUE(WaitUntil([&] { return SavedTwips(folder).has_value(); }, 2000))
+            << "the move was not saved";
+        ASSERT_TRUE(CloseByRequest(*clock));
+    }
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    QThread::msleep(1200);
+    EXPECT_EQ(PlaceOf(*clock), moved)
+        << "saved " << Text(SavedTwips(folder).value_or(QPoint(-1, -1))) << " twips";
+}
+
+// The switch puts the window above the others and takes it out again, as the window manager sees it.
+TEST_P(UnderWindowManager, TheSwitchSetsAndClearsAbove)
+{
+    const auto clock = folder.launch();
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    if (GetParam().ignoresAbove)
+        GTEST_SKIP() << GetParam().ignoresAbove;
+    if (!Supports("_NET_WM_STATE_ABOVE"))
+        GTEST_SKIP() << GetParam().name << " does not list _NET_WM_STATE_ABOVE in _NET_SUPPORTED";
+    const auto above = [&] { return clock->netWmState().contains("_NET_WM_STATE_ABOVE"); };
+    EXPECT_FALSE(above());
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
+    EXPECT_TRUE(WaitUntil(above, 3000))
+        << "not above after the click: " << clock->netWmState().join(' ').toStdString();
+    ASSERT_TRUE(clock->click(LabelPoint(layout::LabelTop)));
+    EXPECT_TRUE(WaitUntil([&] { return !above(); }, 3000)) << "still above after the second click";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Managers, UnderWindowManager,
     ::testing::Values(Manager{"openbox", "openbox", {"--replace"}},
                       // its own default configuration: a frame round every window, frameless or not
-                      Manager{"fvwm3", "fvwm3", {"--replace"}},
+                      Manager{"fvwm3",
+                              "fvwm3",
+                              {"--replace"},
+                              false,
+                              true,
+                              "fvwm3's default configuration ignores _NET_WM_STATE_ABOVE, asked by the "
+                              "clock before the map or by wmctrl -b add,above later"},
                       // a floating window, put a border's width from where it asked
                       Manager{"i3", "i3", {"--replace", "-c", "%d/i3.conf"}},
                       // a compositing manager
-                      Manager{"xfwm4", "xfwm4", {"--replace"}, true}),
+                      Manager{"xfwm4", "xfwm4", {"--replace"}, true},
+                      // a task bar of its own, which shows a button for any window not kept off it
+                      Manager{"icewm", "icewm", {"--replace"}},
+                      // a bar at the top; new windows float in its default layout
+                      Manager{"awesome", "awesome", {}, false, false}),
     [](const auto &row) { return std::string(row.param.name); });

@@ -1,7 +1,12 @@
 // What the window manager does to the window: moves it on its own, and goes and comes back under it.
 #include "e2e/e2e_checks.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace e2e;
 
@@ -119,11 +124,15 @@ protected:
 
 }  // namespace
 
-TEST_F(WindowManager, AMoveItMadeIsSavedByTheNextClickOnTheBackground)
+// A move the window manager makes is saved once it has settled, in one write however many steps it
+// took, and a click on the background afterwards leaves it where it is.
+TEST_F(WindowManager, AMoveItMadeIsSavedOnceItSettles)
 {
     const auto clock = folder.launch();
     ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
     ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == QPoint(13, 13); }, 2000)) << Text(PlaceOf(*clock));
+    QThread::msleep(1200);  // past the start's wait for the window manager's answer
+    EXPECT_FALSE(QFile::exists(folder.iniPath())) << "the start wrote the file";
 
     struct Move {
         const char *what;
@@ -136,15 +145,40 @@ TEST_F(WindowManager, AMoveItMadeIsSavedByTheNextClickOnTheBackground)
     };
     for (const Move &m : moves) {
         SCOPED_TRACE(m.what);
-        const QByteArray before = folder.iniBytes();
-        ASSERT_TRUE(m.make(*clock, m.to));
-        ASSERT_TRUE(WaitUntil([&] { return PlaceOf(*clock) == m.to; }, 3000))
-            << "the window manager left it at " << Text(PlaceOf(*clock));
-        EXPECT_EQ(folder.iniBytes(), before) << "saved before any click";
+        // The saves seen while the move goes on and settles: changes of the file less than 25 ms
+        // apart are the entries of one save.
+        int saves = 0;
+        std::atomic<bool> watching{true};
+        std::thread watch([&] {
+            QByteArray last = folder.iniBytes();
+            QElapsedTimer sinceChange;
+            bool changed = false;
+            while (watching) {
+                const QByteArray now = folder.iniBytes();
+                if (now != last) {
+                    if (!changed || sinceChange.elapsed() > 25)
+                        ++saves;
+                    changed = true;
+                    sinceChange.start();
+                    last = now;
+                }
+                QThread::msleep(5);
+            }
+        });
+        const bool made = m.make(*clock, m.to);
+        const bool there = WaitUntil([&] { return PlaceOf(*clock) == m.to; }, 3000);
+        const bool saved = WaitUntil([&] { return SavedPlace(folder) == m.to; }, 2000);
+        QThread::msleep(400);
+        watching = false;
+        watch.join();
+        ASSERT_TRUE(made);
+        ASSERT_TRUE(there) << "the window manager left it at " << Text(PlaceOf(*clock));
+        EXPECT_TRUE(saved) << "saved " << Text(SavedPlace(folder).value_or(QPoint(-1, -1)))
+                           << " for the place " << Text(m.to);
+        EXPECT_EQ(saves, 1) << "saved " << saves << " times";
         ASSERT_TRUE(clock->click(layout::BackgroundWedge));
-        EXPECT_TRUE(WaitUntil([&] { return SavedPlace(folder) == m.to; }, 2000))
-            << "saved " << Text(SavedPlace(folder).value_or(QPoint(-1, -1))) << " for the place "
-            << Text(m.to);
+        QThread::msleep(400);
+        EXPECT_EQ(SavedPlace(folder), m.to) << "the click changed the place saved";
         EXPECT_EQ(PlaceOf(*clock), m.to) << "the click moved the window";
     }
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-// The image-data hint, read back as its size and the number of bytes.
+// The image-data hint, read back as its size, the number of bytes and the bytes themselves (base64).
 QString DescribeImage(const QDBusArgument &arg)
 {
     int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
@@ -32,14 +32,15 @@ QString DescribeImage(const QDBusArgument &arg)
     arg.beginStructure();
     arg >> width >> height >> stride >> alpha >> bits >> channels >> bytes;
     arg.endStructure();
-    return QString("%1x%2 stride %3 alpha %4 bits %5 channels %6 bytes %7")
+    return QString("%1x%2 stride %3 alpha %4 bits %5 channels %6 bytes %7 data %8")
         .arg(width)
         .arg(height)
         .arg(stride)
         .arg(int(alpha))
         .arg(bits)
         .arg(channels)
-        .arg(bytes.size());
+        .arg(bytes.size())
+        .arg(QString::fromLatin1(bytes.toBase64()));
 }
 
 QJsonValue HintValue(const QVariant &value)

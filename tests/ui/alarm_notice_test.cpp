@@ -94,7 +94,7 @@ TEST_P(RunOutLength, NotifiesOnceWithTheLengthSetAtStartOnTheAlarmsPass)
     run(f, 1000);
     ASSERT_FALSE(f.state().isCounting());
     EXPECT_EQ(starts(), (std::vector<Call>{{true, GetParam().text}}));
-    EXPECT_EQ(fakes.notifier.icon, assets::IconPicture());
+    EXPECT_EQ(fakes.notifier.icon, assets::NotificationIconPicture());
     // Both come between the last two pumps: the pass that runs out.
     ASSERT_GE(soundsAt.size(), 2u);
     EXPECT_EQ(soundsAt[soundsAt.size() - 2], 1u) << "start.wav only, the pass before";

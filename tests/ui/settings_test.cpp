@@ -404,3 +404,85 @@ TEST_F(SettingsTest, AScreenGoneBringsTheClockBackToTheNearestScreen)
     EXPECT_EQ(stored("位置", "よこ"), QString::number((800 - 204) * 15));
     EXPECT_EQ(stored("位置", "たて"), QString::number((600 - 104) * 15));
 }
+
+// Where the window really is and what the window manager does with it, read back as the place and
+// the file on disk.
+class WindowManagerPlaceTest : public SettingsTest {
+protected:
+    // A report of the window system that the window is at `pixels`, as a move by the window manager
+    // brings: the window system says so, then the window hears of it.
+    void windowManagerMoves(ClockWindow &f, QPoint pixels)
+    {
+        fakes.windowSystem.place = pixels;
+        f.windowHandle()->setPosition(pixels);
+        QCoreApplication::processEvents();
+    }
+    bool fileWritten() const { return QFile::exists(iniPath); }
+};
+
+TEST_F(WindowManagerPlaceTest, ADragStartsFromWhereTheWindowReallyIs)
+{
+    start();
+    ASSERT_EQ(place().place().toPoint(), QPoint(13, 13));
+    // The window manager put the new window elsewhere on its own (i3: 2, 20 off); nothing told us.
+    fakes.windowSystem.place = QPoint(15, 33);
+    pressBackground();
+    movePointer(AtTwips(150, 150));  // takes the anchor
+    movePointer(AtTwips(900, 600));  // 50, 30 on
+    EXPECT_EQ(place().place(), QPointF(65, 63)) << "the drag reckoned from the place asked for at the start";
+    releaseBackground();
+    EXPECT_EQ(stored("位置", "よこ"), FloatText(TwipsOfPixels(65)));
+    EXPECT_EQ(stored("位置", "たて"), FloatText(TwipsOfPixels(63)));
+}
+
+TEST_F(WindowManagerPlaceTest, AMoveItMakesIsSavedOnceAfterItSettles)
+{
+    ClockWindow &f = start();
+    ASSERT_FALSE(fileWritten());
+    fakes.tickTimers.followWakes = true;
+    // An Alt+drag in three steps, 200 ms apart: each step puts the save off.
+    for (const QPoint step : {QPoint(60, 40), QPoint(120, 80), QPoint(180, 120)}) {
+        windowManagerMoves(f, step);
+        EXPECT_EQ(place().place(), QPointF(step));
+        EXPECT_EQ(fakes.tickTimers.askedWake(), fakes.tickCounter.tick + 300);
+        fakes.tickCounter.tick += 200;
+        EXPECT_FALSE(fileWritten()) << "saved at a step, " << step.x() << "," << step.y();
+    }
+    const int64_t due = *fakes.tickTimers.askedWake();
+    EXPECT_EQ(due, fakes.tickCounter.tick + 100) << "not 300 ms after the last step";
+    fakes.tickTimers.runUntilIdle();
+    EXPECT_EQ(stored("位置", "よこ"), FloatText(TwipsOfPixels(180)));
+    EXPECT_EQ(stored("位置", "たて"), FloatText(TwipsOfPixels(120)));
+    EXPECT_EQ(stored("ウインドウ", "値"), "False");
+    EXPECT_FALSE(fakes.tickTimers.askedWake()) << "another save is still due";
+    // A late report of the place we have saves nothing more.
+    QFile::remove(iniPath);
+    windowManagerMoves(f, QPoint(180, 120));
+    EXPECT_FALSE(fakes.tickTimers.askedWake());
+    EXPECT_FALSE(fileWritten());
+}
+
+TEST_F(WindowManagerPlaceTest, MovesWhileAPlaceAwaitsItsAnswerAreNotSaved)
+{
+    fakes.windowSystem.moves = fake::Moves::ConfirmedLate;
+    ClockWindow &f = start();
+    const QPointF asked = place().place();
+    // The window manager puts the new window where it likes before it answers the start.
+    windowManagerMoves(f, QPoint(40, 60));
+    EXPECT_EQ(place().place(), asked);
+    EXPECT_FALSE(fakes.tickTimers.askedWake()) << "a save of the place the window manager chose";
+    ASSERT_TRUE(fakes.windowSystem.confirmLateMoves());
+    EXPECT_FALSE(fileWritten());
+
+    // The same while a drag's answer is awaited.
+    pressBackground();
+    movePointer(AtTwips(150, 150));
+    movePointer(AtTwips(900, 600));
+    releaseBackground();
+    const QPointF dragged = place().place();
+    windowManagerMoves(f, QPoint(300, 200));
+    EXPECT_EQ(place().place(), dragged);
+    EXPECT_FALSE(fakes.tickTimers.askedWake());
+    ASSERT_TRUE(fakes.windowSystem.confirmLateMoves());
+    EXPECT_EQ(stored("位置", "よこ"), FloatText(TwipsOfPixels(dragged.x())));
+}
