@@ -32,7 +32,8 @@ TEST_F(SecondStartTest, ClaimsTheFileItWritesAndALaterStartActivatesTheLoadedWin
 
     const SettingsFiles besideTheProgram({program.path(), "kiro-clock", fakes.location.installDir});
     QWidget *shown = nullptr;
-    EXPECT_EQ(HandOverToRunningClock(besideTheProgram.pathForWriting(), [&shown] { return shown; }), std::nullopt);
+    EXPECT_EQ(HandOverToRunningClock(besideTheProgram.pathForWriting(), [&shown] { return shown; }),
+              std::nullopt);
     ASSERT_EQ(fakes.singleInstance.claimedPaths.size(), 1u);
     EXPECT_EQ(fakes.singleInstance.claimedPaths[0], config.filePath("kiro-clock/kiro-clock.ini"));
 
