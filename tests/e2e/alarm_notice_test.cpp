@@ -247,6 +247,12 @@ TEST_F(AlarmNotice, RunOutNotifiesOnceAndItsActionAcknowledges)
         << hints["image-data"].toString().toStdString();
     EXPECT_EQ(hints["desktop-entry"].toString(), "kiro-clock");
     EXPECT_TRUE(IsThePackagedIcon(hints["image-data"].toString()));
+    // Critical, a byte as the protocol has it: a service keeps it up until the user acts, as long
+    // as the alarm rings.
+    EXPECT_EQ(hints["urgency"].toInt(-1), 2)
+        << "urgency " << hints["urgency"].toVariant().toString().toStdString();
+    EXPECT_EQ((*notify)["hint_types"].toObject()["urgency"].toString().toStdString(), "y");
+    EXPECT_EQ((*notify)["expire_timeout"].toInt(-1), 0) << "the notification expires";
 
     // The alarm loops into its second round before the user answers.
     const qint64 loopBytes = 2 * qint64(end.size() + soundtest::loudSpan(end).first + 4410);

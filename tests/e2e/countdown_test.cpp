@@ -4,6 +4,8 @@
 #include "sound/stream_match.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 using namespace e2e;
@@ -241,4 +243,34 @@ TEST_F(Countdown, TimerModeLabelEndsTheAlarmWithOneLastEndSound)
     const soundtest::Segment segments[] = {{soundtest::Part::Looped, &end}, {soundtest::Part::Whole, &end}};
     EXPECT_TRUE(soundtest::streamIs(heard, segments))
         << "not the loop, one whole end.wav, then silence (" << heard.size() << " samples recorded)";
+}
+
+// A suspend, played by a preloaded shim that moves the boot time on as a sleep does while the
+// monotonic clock stays: a countdown that ended inside it rings as soon as the program runs again,
+// not as many seconds later as the sleep took.
+TEST_F(Countdown, ACountdownThatEndedInsideASuspendRingsAtTheResume)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString suspended = dir.filePath("suspended");
+    const auto clock = folder.launch(Audio::Dummy, [&](QProcessEnvironment &env) {
+        env.insert("LD_PRELOAD", KIRO_SUSPEND_SHIM);
+        env.insert("KIRO_SHIM_SUSPENDED", suspended);
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    });
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 9));
+    QImage shot;
+    ASSERT_TRUE(WaitForShot(
+        *clock, [](const QImage &s) { return RunningLook(s) && Hundredths(ReadFace(s)) < 850; }, 4000, &shot))
+        << Describe(shot);
+
+    // The machine slept a minute.
+    QFile sleep(suspended);
+    ASSERT_TRUE(sleep.open(QIODevice::WriteOnly) && sleep.write("60") == 2);
+    sleep.close();
+    QElapsedTimer resumed;
+    resumed.start();
+    EXPECT_TRUE(WaitForShot(*clock, RanOut, 2500, &shot)) << "no run-out at the resume: " << Describe(shot);
+    EXPECT_LT(resumed.elapsed(), 2500);
 }

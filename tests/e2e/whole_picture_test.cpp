@@ -5,7 +5,9 @@
 #include "e2e/e2e_checks.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -200,3 +202,95 @@ INSTANTIATE_TEST_SUITE_P(Directions, WholeRunPicture,
                          [](const auto &row) { return std::string(row.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A count-up's reading in hundredths (MM SS hh), or -1.
+int RunHundredths(const QImage &shot)
+{
+    const Face face = ReadFace(shot);
+    return face.complete() && face.pair(1) < 60 ? (face.pair(0) * 60 + face.pair(1)) * 100 + face.pair(2)
+                                                : -1;
+}
+
+// Each attempt's outcome: why it could not be made, or the stopped reading and the pictures after.
+struct JumpAfterMap {
+    std::string missed;
+    int stopped = -1;
+    std::vector<QImage> after;
+};
+
+JumpAfterMap Missed(const std::string &why)
+{
+    JumpAfterMap attempt;
+    attempt.missed = why;
+    return attempt;
+}
+
+// A count-up whose window another client unmaps for two seconds and maps again, during which the
+// seconds' ones change unseen; then the program stops (SIGSTOP) for ten seconds, so that its next
+// wake changes the seconds' tens and the hundredths around the seconds' ones, which stays.
+JumpAfterMap RunUnmappedThenStopped(ProgramFolder &folder)
+{
+    JumpAfterMap attempt;
+    const auto program = folder.launch();
+    if (program->window().isEmpty())
+        return Missed("no viewable 204 x 104 window appeared");
+    if (!program->click(LabelPoint(layout::LabelTM)) || !program->click(LabelPoint(layout::LabelStart)))
+        return Missed("xdotool failed");
+    ParkPointer();
+    QImage shot;
+    QElapsedTimer since;
+    int first = -1;
+    if (!WaitForShot(
+            *program, [&](const QImage &s) { return (first = RunHundredths(s)) >= 100 && first < 140; }, 4000,
+            &shot))
+        return Missed("the run never read 1.00 to 1.40: " + Describe(shot));
+    since.start();
+    const QString id = program->window();
+    if (!Run("xdotool", {"windowunmap", "--sync", id}).ok())
+        return Missed("xdotool windowunmap failed");
+    while (first + since.elapsed() / 10 < 315)
+        QThread::msleep(5);
+    if (!Run("xdotool", {"windowmap", "--sync", id}).ok())
+        return Missed("xdotool windowmap failed");
+    QThread::msleep(150);  // the expose is taken, the face drawn again
+    if (!program->signal(SIGSTOP))
+        return Missed("cannot stop the program");
+    attempt.stopped = RunHundredths(program->shot());
+    if (attempt.stopped / 100 != 3 || attempt.stopped % 100 > 80) {
+        program->signal(SIGCONT);
+        return Missed("stopped at " + std::to_string(attempt.stopped) + " hundredths, not inside 3.xx");
+    }
+    QThread::msleep(10000);
+    FastGrabber grabber(id);
+    if (!grabber.ready() || !program->signal(SIGCONT) ||
+        !grabber.grabUntil(QDateTime::currentMSecsSinceEpoch() + 400))
+        return Missed("the grabs failed");
+    attempt.after = grabber.shown;
+    return attempt;
+}
+
+}  // namespace
+
+using UnmappedRun = E2ETest;
+
+// The changes of the face while the window was unmapped went by the toolkit's repaint, which the
+// window's own copy does not see: after the map, a change around an unchanged slot shows that slot
+// as it is now.
+TEST_F(UnmappedRun, AChangeAroundAnUnchangedSlotAfterTheMapShowsItAsItIsNow)
+{
+    JumpAfterMap run;
+    for (int attempt = 0; attempt < 3 && (run.stopped < 0 || !run.missed.empty()); ++attempt)
+        run = RunUnmappedThenStopped(folder);  // a busy machine may miss the moments; try again
+    ASSERT_TRUE(run.missed.empty()) << run.missed;
+    ASSERT_FALSE(run.after.empty()) << "nothing grabbed after the program went on";
+    // Ten seconds on, and less than one more second.
+    for (size_t i = 0; i < run.after.size(); ++i) {
+        const int reading = RunHundredths(run.after[i]);
+        EXPECT_TRUE(reading == run.stopped || (reading >= run.stopped + 1000 && reading < run.stopped + 1100))
+            << "picture " << i << " of " << run.after.size() << " after the stop at " << run.stopped
+            << " hundredths: face " << ReadFace(run.after[i]).text().toStdString();
+    }
+    EXPECT_GE(RunHundredths(run.after.back()), run.stopped + 1000) << "the run did not go on";
+}

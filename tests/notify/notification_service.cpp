@@ -2,7 +2,7 @@
 // given, writes every call it receives to a log (one JSON object a line), and on request sends the
 // signals a real service sends when the user acts. With --never-answer it takes Notify calls and
 // never replies, like a hung service; with --answer-after MS it replies that much later, like a
-// slow one, and logs the reply as an "Answered" call.
+// slow one, and logs the reply as an "Answered" call. Each hint is logged with its D-Bus type.
 //
 //   kiro-test-notifications LOG [--never-answer | --answer-after MS]
 // Prints "ready" once it owns the name. Control, on /control (org.kiroclock.TestControl):
@@ -13,6 +13,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,6 +53,14 @@ QJsonValue HintValue(const QVariant &value)
     return QJsonValue::fromVariant(value);
 }
 
+// The hint's D-Bus type, as a signature: a service may ignore a hint of another type than it expects.
+QString HintSignature(const QVariant &value)
+{
+    if (value.canConvert<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
+}
+
 class Log {
 public:
     explicit Log(const QString &path) : file(path) { file.open(QIODevice::WriteOnly | QIODevice::Append); }
@@ -79,9 +88,11 @@ public slots:
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
     {
         const uint id = ++lastId;
-        QJsonObject hintsSeen;
-        for (auto it = hints.begin(); it != hints.end(); ++it)
+        QJsonObject hintsSeen, hintTypes;
+        for (auto it = hints.begin(); it != hints.end(); ++it) {
             hintsSeen[it.key()] = HintValue(it.value());
+            hintTypes[it.key()] = HintSignature(it.value());
+        }
         log.Write({{"call", "Notify"},
                    {"id", int(id)},
                    {"app_name", appName},
@@ -91,6 +102,7 @@ public slots:
                    {"body", body},
                    {"actions", QJsonArray::fromStringList(actions)},
                    {"hints", hintsSeen},
+                   {"hint_types", hintTypes},
                    {"expire_timeout", expireTimeout},
                    {"answered", answers}});
         if (!answers)

@@ -224,3 +224,26 @@ TEST_F(StraightDrawingTest, WithoutStraightDrawingSlotsRepaint)
     ASSERT_EQ(FaceOf(f), "00 00 08");
     EXPECT_TRUE(fakes.windowSystem.puts.empty());
 }
+
+// While the window is hidden the face repaints the usual way, behind the window's own copy: once it
+// shows again, a change of several slots puts what the slots between show now.
+TEST_F(StraightDrawingTest, AfterTheWindowShowsAgainAChangeOfSeveralSlotsPutsNoStaleDigit)
+{
+    ClockWindow &f = readyRun();
+    wakeAt(300340);  // 05 00 34: a change of several slots, put from the window's copy
+    expectOnePut(f, {44, 30, 156 - 44, 35});
+
+    f.hide();
+    QCoreApplication::processEvents();
+    wakeAt(303000);  // the seconds' ones change while nothing can be put
+    ASSERT_EQ(FaceOf(f), "05 03 00");
+    EXPECT_TRUE(fakes.windowSystem.puts.empty()) << "put onto a hidden window";
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QCoreApplication::processEvents();
+
+    // A late wake: the minutes' ones and the hundredths change, the seconds between them stay.
+    wakeAt(363010);
+    ASSERT_EQ(FaceOf(f), "06 03 01");
+    expectOnePut(f, {44, 30, 156 - 44, 35});
+}
