@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTemporaryFile>
 #include <QThread>
+#include <csignal>
 
 #ifndef KIRO_TEST_NOTIFICATIONS
 #error "KIRO_TEST_NOTIFICATIONS must name the test notification service"
@@ -307,6 +308,9 @@ const Ending endings[] = {
      [](RunningProgram &c) {
          return c.click(LabelPoint(layout::LabelExit)) && c.waitForExit(3000).has_value();
      }},
+    // With the window up, an end signal goes the window's way.
+    {"EndSignal",
+     [](RunningProgram &c) { return c.signal(SIGTERM) && c.waitForExit(3000) == std::optional<int>(0); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, AlarmEnding, ::testing::ValuesIn(endings),

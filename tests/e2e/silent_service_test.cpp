@@ -201,6 +201,34 @@ TEST_F(SilentSessionBus, ExitEndsTheClock)
     EXPECT_EQ(clock->waitForExit(3000), std::optional<int>(0));
 }
 
+// The start waits up to half a second for the silent bus to answer, before any window. An end
+// signal then ends the clock at once: status 0, and before that wait is over, which would have
+// said so on stderr.
+TEST_F(SilentSessionBus, AnEndSignalBeforeTheWindowEndsAtOnce)
+{
+    support::SilentServer bus(runtime.filePath(QStringLiteral("bus")));
+    ASSERT_TRUE(bus.listening());
+    const QString address = "unix:path=" + runtime.filePath(QStringLiteral("bus"));
+    const auto clock = folder.launch(Audio::Dummy, Expect::NoWindow, [&](QProcessEnvironment &env) {
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return bus.connections() > 0 || !clock->running(); }, 10000, 1));
+    ASSERT_TRUE(clock->running()) << "ended before it asked the bus: " << clock->log().toStdString();
+
+    QElapsedTimer watch;
+    watch.start();
+    ASSERT_TRUE(clock->signal(SIGTERM));
+    const auto status = clock->waitForExit(10000);
+    const qint64 took = watch.elapsed();
+    ASSERT_EQ(status, std::optional<int>(0)) << "still running, or ended by the signal itself";
+    std::printf("SIGTERM while the start waits on the bus: ended within %lld ms\n",
+                static_cast<long long>(took));
+    EXPECT_LT(took, kEndBoundMs);
+    EXPECT_EQ(clock->log().count(kBusGivenUp), 0)
+        << "the start went on waiting: " << clock->log().toStdString();
+    EXPECT_TRUE(clock->log().isEmpty()) << clock->log().toStdString();
+}
+
 // A bus that answered at the start and then stops (its daemon stopped): a run-out, which asks
 // for a notification, holds nothing up either.
 TEST_F(SilentSessionBus, ABusThatFallsSilentAfterTheStartHoldsNothingUp)
