@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -70,29 +71,31 @@ protected:
 struct Asked {
     const char *name;
     QPoint offset;  // from where the window is
-    bool confirmed;
 };
 
 void PrintTo(const Asked &a, std::ostream *os) { *os << a.name; }
 
 class ConfirmedPlace : public RealWindowSystem, public ::testing::WithParamInterface<Asked> {};
 
+// A window found elsewhere than asked is asked once more, so a confirmation comes where the server
+// then shows it: a confirmation of one axis alone would come with the window still off in the other.
 TEST_P(ConfirmedPlace, OnlyWhereTheServerShowsTheWindowInBothAxes)
 {
     const std::optional<QPoint> place = shownWindow();
     ASSERT_TRUE(place) << "the shown window never settled";
-    const Asked &asked = GetParam();
-    EXPECT_EQ(confirm(*shown, *place + asked.offset, 250), std::optional<bool>(asked.confirmed))
-        << "window at " << place->x() << "," << place->y() << ", asked " << asked.offset.x() << ","
-        << asked.offset.y() << " off";
+    const QPoint asked = *place + GetParam().offset;
+    ASSERT_EQ(confirm(*shown, asked, 1000), std::optional<bool>(true))
+        << "window at " << place->x() << "," << place->y() << ", asked " << asked.x() << "," << asked.y();
+    const std::optional<QPoint> there = real->placeOnScreen(shown.get());
+    ASSERT_TRUE(there);
+    EXPECT_LE(std::abs(there->x() - asked.x()), 1) << "confirmed with the window off in x";
+    EXPECT_LE(std::abs(there->y() - asked.y()), 1) << "confirmed with the window off in y";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ConfirmedPlace,
-                         ::testing::Values(Asked{"Where", {0, 0}, true}, Asked{"WithinAPixel", {1, -1}, true},
-                                           Asked{"OffInXOnly", {30, 0}, false},
-                                           Asked{"OffInYOnly", {0, -30}, false},
-                                           Asked{"OffInXByTwoPixels", {2, 0}, false},
-                                           Asked{"OffInBoth", {30, 30}, false}),
+                         ::testing::Values(Asked{"Where", {0, 0}}, Asked{"WithinAPixel", {1, -1}},
+                                           Asked{"OffInXOnly", {30, 0}}, Asked{"OffInYOnly", {0, -30}},
+                                           Asked{"OffInXByTwoPixels", {2, 0}}, Asked{"OffInBoth", {30, 30}}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // The server reports a place for a window made but not yet mapped, the one asked for: that is no
