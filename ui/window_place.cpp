@@ -74,8 +74,8 @@ void WindowPlace::restore(QWidget &placed)
     // taken as our place, that would creep into the file at every start.
     awaitConfirmation(kStartConfirmationWaitMs, ownPlace, false);
     platform::windowSystem().whenScreensChange([this] { bringBackOntoAScreen(); });
-    const QString stored = platform::profile().readString(kWindowSection, kValueKey, BooleanText(false),
-                                                          files.pathForReading());
+    const QString stored =
+        platform::profile().readString(kWindowSection, kValueKey, BooleanText(false), files.pathForReading());
     alwaysOnTop = BooleanOfText(stored);
     platform::topmostBand().setTopmost(window, alwaysOnTop);
 }

@@ -50,7 +50,8 @@ TEST_P(PlaceTextTest, StoresTwipsWithoutAPointForWholeNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PlaceTextTest,
-                         ::testing::Values(PlaceCase{"Origin", 0, "0"}, PlaceCase{"Default", 200.0 / 15, "200"},
+                         ::testing::Values(PlaceCase{"Origin", 0, "0"},
+                                           PlaceCase{"Default", 200.0 / 15, "200"},
                                            PlaceCase{"WholePixels", 96, "1440"},
                                            PlaceCase{"Negative", -13, "-195"},
                                            PlaceCase{"HalfPixel", 10.5, "157.5"}),

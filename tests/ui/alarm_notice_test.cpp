@@ -34,7 +34,7 @@ public:
     }
 
     // START, each pass `stepMs` later, until the run ends; `atPass` may act inside the pump.
-    void run(ClockWindow &f, int64_t stepMs, std::function<void(int)> atPass = nullptr)
+    void run(ClockWindow &, int64_t stepMs, std::function<void(int)> atPass = nullptr)
     {
         fakes.tickTimers.passes = 0;
         fakes.tickTimers.onWake = [this, stepMs, atPass](int pass) {

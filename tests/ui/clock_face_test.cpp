@@ -396,9 +396,11 @@ TEST_F(RealWallClockTimerTest, WaitsOnTheWallClockForAnAbsoluteMomentCancelledWh
     startAt(kTenOClock + 5 * kSecond + 300000);
     EXPECT_EQ(seam::clockId, CLOCK_REALTIME);
     ASSERT_FALSE(seam::armings.empty()) << "the timer was never armed";
-    for (const seam::Arming &arming : seam::armings)
-        if (arming.at != 0)
+    for (const seam::Arming &arming : seam::armings) {
+        if (arming.at != 0) {
             EXPECT_EQ(arming.flags, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET) << "armed for " << arming.at;
+        }
+    }
     clickLabel("timerModeButton");
     ASSERT_EQ(lastArmedAt(), 0) << "timer mode left the timer armed";
     EXPECT_EQ(seam::armings.back().flags, 0);

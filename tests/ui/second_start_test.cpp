@@ -30,9 +30,9 @@ TEST_F(SecondStartTest, ClaimsTheFileItWritesAndALaterStartActivatesTheLoadedWin
     beside.close();
     ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
 
-    const SettingsFiles files({program.path(), "kiro-clock", fakes.location.installDir});
+    const SettingsFiles settings({program.path(), "kiro-clock", fakes.location.installDir});
     QWidget *shown = nullptr;
-    EXPECT_EQ(HandOverToRunningClock(files.pathForWriting(), [&shown] { return shown; }), std::nullopt);
+    EXPECT_EQ(HandOverToRunningClock(settings.pathForWriting(), [&shown] { return shown; }), std::nullopt);
     ASSERT_EQ(fakes.singleInstance.claimedPaths.size(), 1u);
     EXPECT_EQ(fakes.singleInstance.claimedPaths[0], config.filePath("kiro-clock/kiro-clock.ini"));
 

@@ -125,7 +125,7 @@ TEST_P(StartFileTest, FirstWriteKeepsTheStartFileAndTheNextStartFindsIt)
     const QByteArray startBytes = ReadFile(startPath);
     const QStringList besideProgram = FilesIn(program);
 
-    ClockWindow &f = start();
+    start();
     ASSERT_EQ(leftTwips(), 3000);
     ASSERT_EQ(topTwips(), 1500);
     ASSERT_FALSE(place().topmost());

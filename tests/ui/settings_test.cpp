@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DragTest,
 
 TEST_F(SettingsTest, NegativePlacesAreWrittenWithTheirSign)
 {
-    ClockWindow &f = start();
+    start();
     pressBackground();
     movePointer(AtTwips(100, 100));
     movePointer(AtTwips(-3900, -3400));  // the pointer at -247,-213 on the screen
@@ -191,7 +191,7 @@ TEST_F(SettingsTest, NegativePlacesAreWrittenWithTheirSign)
 
 TEST_F(SettingsTest, FirstReleaseOfTwoButtonsEndsTheDrag)
 {
-    ClockWindow &f = start();
+    start();
     pressBackground();
     pressBackground();
     movePointer(AtTwips(100, 100));
@@ -288,7 +288,7 @@ TEST_F(SettingsTest, ReadOnlyProgramDirectoryReadsBesideItUntilTheUserFileExists
 TEST_F(SettingsTest, UnwritableFileFailsQuietly)
 {
     QDir().mkdir(iniPath);  // a directory where the file should be
-    ClockWindow &f = start();
+    start();
     EXPECT_EQ(leftTwips(), 200);
     pressBackground();
     movePointer(AtTwips(0, 0));
@@ -367,7 +367,7 @@ TEST_P(GraspTest, DecidesWhetherAStoredPlaceIsKept)
     const GraspCase &c = GetParam();
     WriteFile(iniPath,
               QString::fromUtf8("[位置]\nよこ=%1\nたて=%2\n").arg(c.left * 15).arg(c.top * 15).toUtf8());
-    ClockWindow &f = start();
+    start();
     EXPECT_EQ(place().place(),
               c.kept ? QPointF(c.left, c.top) : QPointF(PixelsOfTwips(200), PixelsOfTwips(200)));
 }

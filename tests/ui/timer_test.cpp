@@ -16,7 +16,7 @@ protected:
         clickLabel("timerModeButton");
         return f;
     }
-    void dial(ClockWindow &f, int minTens, int minOnes, int secTens, int secOnes)
+    void dial(ClockWindow &, int minTens, int minOnes, int secTens, int secOnes)
     {
         for (int i = 0; i < minTens; ++i)
             pressSlot("firstPairTens", Qt::LeftButton);
@@ -722,7 +722,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, ModeLabelInTheAlarmTest,
 
 TEST_F(TimerTest, ExitDuringARunEnds)
 {
-    ClockWindow &f = timerMode();
+    timerMode();
     pumpWith(10, [&](int pass) {
         if (pass == 1)
             clickLabel("exitButton");
@@ -798,7 +798,7 @@ TEST_F(TimerTest, ARealRunWakesOncePerFaceChange)
     platform::install(real);
     closeWindow();  // made again on the real timers
 
-    ClockWindow &f = timerMode();
+    timerMode();
     clickLabel("startButton");
     QTest::qWait(2000);
     clickLabel("stopClearButton");
