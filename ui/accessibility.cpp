@@ -136,6 +136,14 @@ public:
         return dialable() ? QStringList{increaseAction(), decreaseAction()} : QStringList{};
     }
 
+    // Out of a reader's way where it cannot be dialled: a review of the screen reads the face alone.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = !dialable();
+        return s;
+    }
+
     // Queued, as a click is.
     void doAction(const QString &actionName) override
     {

@@ -58,10 +58,10 @@ TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOr
     const Child expected[] = {
         {"現在時刻", QAccessible::StaticText, true, false},
         {"10:32:15", QAccessible::StaticText, true, false},
-        {"minutes, tens", QAccessible::SpinBox, true, false},
-        {"minutes, ones", QAccessible::SpinBox, true, false},
-        {"seconds, tens", QAccessible::SpinBox, true, false},
-        {"seconds, ones", QAccessible::SpinBox, true, false},
+        {"minutes, tens", QAccessible::SpinBox, false, false},
+        {"minutes, ones", QAccessible::SpinBox, false, false},
+        {"seconds, tens", QAccessible::SpinBox, false, false},
+        {"seconds, ones", QAccessible::SpinBox, false, false},
         {"CL", QAccessible::Button, true, true},
         {"TM", QAccessible::Button, true, true},
         {"START", QAccessible::Button, false, true},
@@ -84,10 +84,7 @@ TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOr
         EXPECT_EQ(w->indexOfChild(child), i) << e.name;
         if (e.visible) {
             const QPoint middle = child->rect().center();
-            // The face lies over the digits: a point on a digit finds the face first.
-            QAccessibleInterface *found = w->childAt(middle.x(), middle.y());
-            EXPECT_TRUE(found == child || (child->role() == QAccessible::SpinBox && found == face()))
-                << e.name << " is not found where it lies";
+            EXPECT_EQ(w->childAt(middle.x(), middle.y()), child) << e.name << " is not found where it lies";
         }
     }
     EXPECT_EQ(face()->textInterface()->text(0, face()->textInterface()->characterCount()), "10:32:15");
@@ -361,6 +358,7 @@ TEST_P(DigitActionTest, StepsTheDigitAsAClickDoes)
     ASSERT_TRUE(d && d->actionInterface());
     EXPECT_EQ(d->actionInterface()->actionNames(),
               (QStringList{QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()}));
+    EXPECT_FALSE(d->state().invisible);
     d->actionInterface()->doAction(QString::fromLatin1(row.action));
     EXPECT_EQ(window().state().length().text(), "04:59") << "the step ran inside the caller's request";
     QCoreApplication::processEvents();
@@ -387,6 +385,7 @@ TEST_F(DigitActionTest, OfferNothingInClockModeOrWhileARunCounts)
     QAccessibleInterface *d = digit("secondPairOnes");
     ASSERT_TRUE(d && d->actionInterface());
     EXPECT_TRUE(d->actionInterface()->actionNames().isEmpty()) << "clock mode";
+    EXPECT_TRUE(d->state().invisible) << "clock mode";
     d->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(window().state().length().text(), "00:00");
