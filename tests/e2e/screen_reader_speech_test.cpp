@@ -110,7 +110,13 @@ protected:
         QFile file(saidFile);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    void forgetSaid() const { QFile(saidFile).resize(0); }
+    // Keeps what was said so far for the transcript the test prints, and starts afresh.
+    void forgetSaid()
+    {
+        transcript += said();
+        QFile(saidFile).resize(0);
+    }
+    QString transcript;
 
     // Waits until what orca said matches `pattern`; the match, or an empty string.
     QString hears(const QString &pattern, int timeoutMs) const
@@ -196,5 +202,20 @@ TEST_F(ScreenReaderSpeech, OrcaStartedAfterTheClockSpeaksItsReading)
     ASSERT_TRUE(clock->keyToFocus("KP_Enter"));
     EXPECT_FALSE(hears("KIRO-CLOCK frame 00:00, countdown finished, alarm ringing", 5000).isEmpty())
         << "orca said: " << said().toStdString();
+
+    // Stopped 1.3 s into a countdown of 00:09: the hundredths count.
+    ASSERT_TRUE(clock->key("space"));  // the alarm acknowledged
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(clock->click(DigitPoint(layout::secondPairOnes)));
+    ASSERT_TRUE(clock->click(layout::LabelStart + QPoint(5, 5)));
+    QTest::qWait(1300);
+    ASSERT_TRUE(clock->click(layout::LabelStop + QPoint(5, 5)));
+    forgetSaid();
+    ASSERT_TRUE(clock->keyToFocus("KP_Enter"));
+    // A stop on a whole hundredth of zero (one in a hundred) reads without them.
+    EXPECT_FALSE(hears("KIRO-CLOCK frame 00:0[6-8](\\.\\d\\d)?\\b(?!, timer)", 5000).isEmpty())
+        << "orca said: " << said().toStdString();
+    forgetSaid();
+    std::printf("orca said, in order:\n%s\n", qPrintable(transcript));
     EXPECT_TRUE(clock->running());
 }
