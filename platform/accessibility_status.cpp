@@ -186,7 +186,8 @@ private:
     {
         QDBusMessage getAll = StatusCall(kProperties, "GetAll");
         getAll << QString(kStatusInterface);
-        auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(getAll, kAskMs), this);
+        auto *reply =
+            new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(getAll, kAskMs), this);
         connect(reply, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
             w->deleteLater();
             const QDBusPendingReply<QVariantMap> status = *w;

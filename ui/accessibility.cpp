@@ -105,9 +105,9 @@ private:
     // "10:08:42", "04:59" and "04:59.37" all put their characters in the same slots in turn.
     const QWidget *SlotOfCharacter(int offset) const
     {
-        static const char *const kSlots[] = {"firstPairTens",  "firstPairOnes", "leftColon",
-                                            "secondPairTens", "secondPairOnes", "rightColon",
-                                            "thirdPairTens",  "thirdPairOnes"};
+        static const char *const kSlots[] = {"firstPairTens",  "firstPairOnes",  "leftColon",
+                                             "secondPairTens", "secondPairOnes", "rightColon",
+                                             "thirdPairTens",  "thirdPairOnes"};
         if (!shownOn || offset < 0 || offset >= int(std::size(kSlots)))
             return nullptr;
         return WindowPart<QWidget>(*shownOn, kSlots[offset]);
@@ -172,7 +172,10 @@ private:
             return QCoreApplication::translate("FaceReading", "seconds, tens");
         return QCoreApplication::translate("FaceReading", "seconds, ones");
     }
-    const ClockWindow *clockWindow() const { return qobject_cast<const ClockWindow *>(widget()->parentWidget()); }
+    const ClockWindow *clockWindow() const
+    {
+        return qobject_cast<const ClockWindow *>(widget()->parentWidget());
+    }
     bool dialable() const
     {
         const ClockWindow *w = clockWindow();
@@ -198,7 +201,8 @@ private:
     }
 };
 
-constexpr const char *kDialledDigits[] = {"firstPairTens", "firstPairOnes", "secondPairTens", "secondPairOnes"};
+constexpr const char *kDialledDigits[] = {"firstPairTens", "firstPairOnes", "secondPairTens",
+                                          "secondPairOnes"};
 
 // A label that does something when clicked is a button whose press clicks it; the mode caption,
 // which does nothing, is a text.

@@ -343,7 +343,8 @@ class DigitActionTest : public AccessibilityTest, public ::testing::WithParamInt
 public:
     QAccessibleInterface *digit(const char *role)
     {
-        return QAccessible::queryAccessibleInterface(const_cast<PictureBox *>(WindowPart<PictureBox>(window(), role)));
+        return QAccessible::queryAccessibleInterface(
+            const_cast<PictureBox *>(WindowPart<PictureBox>(window(), role)));
     }
 };
 
@@ -357,7 +358,8 @@ TEST_P(DigitActionTest, StepsTheDigitAsAClickDoes)
     QAccessibleInterface *d = digit(row.role);
     ASSERT_TRUE(d && d->actionInterface());
     EXPECT_EQ(d->actionInterface()->actionNames(),
-              (QStringList{QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()}));
+              (QStringList{QAccessibleActionInterface::increaseAction(),
+                           QAccessibleActionInterface::decreaseAction()}));
     EXPECT_FALSE(d->state().invisible);
     d->actionInterface()->doAction(QString::fromLatin1(row.action));
     EXPECT_EQ(window().state().length().text(), "04:59") << "the step ran inside the caller's request";

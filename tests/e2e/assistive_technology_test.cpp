@@ -213,15 +213,12 @@ TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
         const char *role;
     };
     // No settings file: the always-on-top label reads Default.
-    const Expected expected[] = {{"現在時刻", "label"},
-                                 {nullptr, "label"},
-                                 {"minutes, tens", "spin box"},
-                                 {"minutes, ones", "spin box"},
-                                 {"seconds, tens", "spin box"},
-                                 {"seconds, ones", "spin box"},
-                                 {"CL", "push button"},
-                                 {"TM", "push button"},   {"START", "push button"},  {"STOP", "push button"},
-                                 {"EXIT", "push button"}, {"Default", "push button"}};
+    const Expected expected[] = {{"現在時刻", "label"},         {nullptr, "label"},
+                                 {"minutes, tens", "spin box"}, {"minutes, ones", "spin box"},
+                                 {"seconds, tens", "spin box"}, {"seconds, ones", "spin box"},
+                                 {"CL", "push button"},         {"TM", "push button"},
+                                 {"START", "push button"},      {"STOP", "push button"},
+                                 {"EXIT", "push button"},       {"Default", "push button"}};
     for (int i = 0; i < children.size(); ++i) {
         if (expected[i].name) {
             EXPECT_EQ(reader.name(children[i]), QString::fromUtf8(expected[i].name)) << "child " << i;
@@ -333,8 +330,8 @@ TEST_F(AssistiveTechnology, TheReadingIsFoundWhereAReaderLooksAndTheDigitsDial)
 
     const std::optional<QRect> place = clock->geometry();
     ASSERT_TRUE(place.has_value());
-    const QPoint digitPlaces[] = {layout::firstPairTens,  layout::firstPairOnes,  layout::secondPairTens,
-                            layout::secondPairOnes, layout::thirdPairTens, layout::thirdPairOnes};
+    const QPoint digitPlaces[] = {layout::firstPairTens,  layout::firstPairOnes, layout::secondPairTens,
+                                  layout::secondPairOnes, layout::thirdPairTens, layout::thirdPairOnes};
     const int offsets[] = {0, 1, 3, 4, 6, 7};
     for (size_t i = 0; i < std::size(offsets); ++i)
         EXPECT_EQ(reader.characterPlace(face, offsets[i]).topLeft(), place->topLeft() + digitPlaces[i])
@@ -346,7 +343,8 @@ TEST_F(AssistiveTechnology, TheReadingIsFoundWhereAReaderLooksAndTheDigitsDial)
     EXPECT_EQ(reader.actionName(children[5], 1), "Decrease");
     ASSERT_TRUE(reader.act(children[5], 0)) << "increase the seconds' ones";
     ASSERT_TRUE(reader.act(children[2], 1)) << "decrease the minutes' tens";
-    EXPECT_TRUE(WaitUntil([&] { return reader.text(face) == "50:01"; }, 3000, 50)) << reader.text(face).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return reader.text(face) == "50:01"; }, 3000, 50))
+        << reader.text(face).toStdString();
     QImage shot;
     EXPECT_TRUE(WaitForShot(
         *clock, [](const QImage &s) { return ReadFace(s) == FaceOf(50, 1, 0); }, 3000, &shot))

@@ -63,7 +63,8 @@ protected:
         speech.setProcessEnvironment(session());
         speech.setStandardOutputFile(bus.folder() + "/speech.log");
         speech.setStandardErrorFile(bus.folder() + "/speech.log");
-        speech.start("speech-dispatcher", {"-s", "-t", "0", "-C", config, "-c", "unix_socket", "-L", bus.folder()});
+        speech.start("speech-dispatcher",
+                     {"-s", "-t", "0", "-C", config, "-c", "unix_socket", "-L", bus.folder()});
         ASSERT_TRUE(speech.waitForStarted(5000));
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(socket()); }, 10000, 50))
             << "speech-dispatcher made no socket " << socket().toStdString();
@@ -179,7 +180,8 @@ TEST_F(ScreenReaderSpeech, OrcaStartedAfterTheClockSpeaksItsReading)
     // Flat review: the caption's line, then the face's, which holds the reading alone.
     forgetSaid();
     ASSERT_TRUE(clock->keyToFocus("KP_8"));
-    EXPECT_FALSE(hears(QString::fromUtf8("現在時刻"), 5000).isEmpty()) << "orca said: " << said().toStdString();
+    EXPECT_FALSE(hears(QString::fromUtf8("現在時刻"), 5000).isEmpty())
+        << "orca said: " << said().toStdString();
     forgetSaid();
     ASSERT_TRUE(clock->keyToFocus("KP_9"));
     EXPECT_FALSE(hears("(^|\\s)\\d\\d:\\d\\d:\\d\\d\\s*$", 5000).isEmpty())
