@@ -135,9 +135,15 @@ QDBusMessage StatusCall(const char *interface, const char *method)
     return m;
 }
 
-class Status final : public QObject, public AccessibilityStatus {
+// Also follows Qt's own switching of its bridge, which may come after the status is read.
+class Status final : public QObject, public AccessibilityStatus, public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
+    void accessibilityActiveChanged(bool) override
+    {
+        QTimer::singleShot(0, this, [this] { tell(); });
+    }
+
     void prepare() override
     {
         if (prepared)
@@ -145,6 +151,7 @@ public:
         prepared = true;
         held = TakeHoldOfBridge();
         alwaysOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        QAccessible::installActivationObserver(this);
         if (!held.held() && !QAccessible::isActive())
             std::fputs("kiro-clock: cannot take hold of Qt's accessibility bridge; a screen reader started "
                        "later will not find the clock\n",

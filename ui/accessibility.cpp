@@ -162,15 +162,16 @@ public:
     }
 
 private:
+    // Not translated yet: the catalogues have no text for them.
     static QString nameOf(const QString &role)
     {
         if (role == QLatin1String("firstPairTens"))
-            return QCoreApplication::translate("FaceReading", "minutes, tens");
+            return QStringLiteral("minutes, tens");
         if (role == QLatin1String("firstPairOnes"))
-            return QCoreApplication::translate("FaceReading", "minutes, ones");
+            return QStringLiteral("minutes, ones");
         if (role == QLatin1String("secondPairTens"))
-            return QCoreApplication::translate("FaceReading", "seconds, tens");
-        return QCoreApplication::translate("FaceReading", "seconds, ones");
+            return QStringLiteral("seconds, tens");
+        return QStringLiteral("seconds, ones");
     }
     const ClockWindow *clockWindow() const
     {
