@@ -6,6 +6,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 # Extra CMake options, e.g. CMAKE_FLAGS=-DKIRO_WERROR=ON as CI builds.
 CMAKE_FLAGS ?=
+# Extra ctest options for make test, e.g. CTEST_ARGS='--label-exclude window_manager'.
+CTEST_ARGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 .PHONY: run build test test-sanitize deb bench format format-check fuzz clean
@@ -28,17 +30,17 @@ run:
 
 # Everything, tests included.
 build:
-	@tools/install-deps.sh build package test
+	@tools/install-deps.sh build check package test
 	@$(CONFIGURE) -DKIRO_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@tools/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@tools/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The same tests, built with AddressSanitizer and UBSan. The package test is left out: it
 # builds and checks the same package as in `make test`, without the sanitizers.
 test-sanitize:
-	@tools/install-deps.sh build package test
+	@tools/install-deps.sh build check package test
 	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIRO_SANITIZE=ON -DKIRO_BUILD_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -46,7 +48,7 @@ test-sanitize:
 
 # The Debian package, with dpkg-buildpackage; the .deb lands in build-deb/.
 deb:
-	@tools/install-deps.sh build package
+	@tools/install-deps.sh build check package
 	@tools/make-deb.sh
 
 # Benchmarks and endurance runs; --quick takes about three minutes.

@@ -56,6 +56,11 @@ stats() {
 
 # result KEY VALUE: one line of the results file the table is printed from.
 result() { printf '%s=%s\n' "$1" "$2" >> "$RESULTS"; }
+# get_result KEY: its latest value.
+get_result() { awk -v k="$1=" 'index($0, k) == 1 {v = substr($0, length(k) + 1)} END {print v}' "$RESULTS"; }
+# The median of the numbers on stdin, to three places.
+median3() { sort -g | awk '{a[NR] = $1} END {if (NR == 0) {print "nan"; exit}
+  printf "%.3f\n", NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 # A private copy of a program and its sounds, so no settings of a real user are touched.
 new_appdir() {

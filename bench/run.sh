@@ -125,6 +125,12 @@ if [ -n "$(get run.ours.cpu)" ]; then
     "xcb floor, 100 puts/s: $(pct "$(get run.floor.cpu_sched)") (clock ticks: $(pct "$(get run.floor.cpu)"))" \
     "$(ratio "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)")" "<= 1.3 x floor" \
     "$(ratio_at_most "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)" 1.3)"
+  [ -n "$(get rounds.ours)" ] &&
+    row "run (count-up), CPU of a core: process, median of $(get rounds.ours.n) rounds in turn with the floor" \
+      "$(pct "$(get rounds.ours)") ($(pct "$(get rounds.ours.min)")-$(pct "$(get rounds.ours.max)"))" \
+      "xcb floor, 100 puts/s: $(pct "$(get rounds.floor)") ($(pct "$(get rounds.floor.min)")-$(pct "$(get rounds.floor.max)"))" \
+      "x$(get rounds.ratio) (median of the rounds' ratios, x$(get rounds.ratio.min)-x$(get rounds.ratio.max))" "<= 1.3 x floor" \
+      "$(awk -v r="$(get rounds.ratio)" 'BEGIN {print (r <= 1.3 ? "met" : "MISSED")}')"
   row "run (count-up), CPU of a core: X server" "$(pct "$(get run.ours.x_sched)")" \
     "xcb floor: $(pct "$(get run.floor.x_sched)")" \
     "$(ratio "$(get run.ours.x_sched)" "$(get run.floor.x_sched)")" "<= 1.3 x floor" \
@@ -235,7 +241,7 @@ fi
 
 mem=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
 echo
-echo "KIRO-CLOCK benchmark, $MODE mode, $(date '+%Y-%m-%d %H:%M %Z'), $(nproc) CPUs, $mem, load $(cut -d' ' -f1-3 /proc/loadavg), took $(( $(date +%s) - began )) s"
+echo "KIRO-CLOCK benchmark, $MODE mode, $(date '+%Y-%m-%d %H:%M %Z'), $(nproc) CPUs, $mem, load $(cut -d' ' -f1-3 /proc/loadavg), $(fc-list 2>/dev/null | wc -l) fonts (fc-list), took $(( $(date +%s) - began )) s"
 echo "references in the same Xvfb: xclock -digital -update 1, the xcb floor program (bench/floor.cpp), a minimal Qt window (bench/qt_window.cpp); CPU as % of one core; raw data in $OUT"
 {
   echo "figure|ours|reference, same run|ratio|goal|verdict"

@@ -127,6 +127,41 @@ fi
 log "the xcb floor program, 100 puts a second, ${CPU_S} s"
 floor_run 100 run.floor
 
+# --- the run's CPU against the floor, rounds in turn -----------------------------------------------
+# One window each is at the mercy of the shared machine's busy spells; rounds that take turns, read
+# at their medians, are not.
+ROUNDS=${ROUNDS:-7}
+ROUND_S=$(( CPU_S < 10 ? CPU_S : 10 ))
+log "run against the floor, $ROUNDS rounds of ${ROUND_S} s each in turn"
+: > "$RAW/rounds.ours"; : > "$RAW/rounds.floor"
+for ((i = 0; i < ROUNDS; i++)); do
+  if launch_ours "$(new_appdir "$BIN" "$SOUNDS")"; then
+    sleep 1
+    # shellcheck disable=SC2086
+    click "$WIN" $P_TM; sleep 0.3
+    # shellcheck disable=SC2086
+    click "$WIN" $P_START
+    xdotool mousemove 1270 790
+    sleep 2
+    measure_window "$PID" "$ROUND_S" "$ROUND_S" "round.ours"
+    get_result round.ours.cpu_sched >> "$RAW/rounds.ours"
+    stop_pid "$PID"
+  fi
+  if launch_tool floor100 "$BENCH_FLOOR" 100; then
+    sleep 2
+    measure_window "$PID" "$ROUND_S" "$ROUND_S" "round.floor"
+    get_result round.floor.cpu_sched >> "$RAW/rounds.floor"
+    stop_pid "$PID"
+  fi
+done
+paste -d' ' "$RAW/rounds.ours" "$RAW/rounds.floor" |
+  awk '$2 > 0 {printf "%.3f\n", $1 / $2}' > "$RAW/rounds.ratio"
+for who in ours floor ratio; do
+  read -r _ lo hi n < <(stats < "$RAW/rounds.$who")
+  result "rounds.$who" "$(median3 < "$RAW/rounds.$who")"; result "rounds.$who.min" "$lo"; result "rounds.$who.max" "$hi"
+  result "rounds.$who.n" "$n"
+done
+
 # --- every reading on the face, counting up and counting down ------------------------------------
 # Each change of the hundredths slot is read back from the window; apart from the CPU windows,
 # since reading the window a hundred times a second costs the X server.

@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/session_bus.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -9,7 +10,9 @@
 #include <QDBusPendingReply>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
+#include <thread>
 
 namespace platform {
 
@@ -89,21 +92,12 @@ public:
         alarmOn = true;
         shownId = actionId = 0;
         onAction = std::move(acknowledge);
-        QDBusConnection *session = Bus();
-        if (!session)
-            return;
-        QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
-        const QVariantMap hints{{"urgency", QVariant::fromValue(kCriticalUrgency)},
-                                {"desktop-entry", QString("kiro-clock")},
-                                {"image-data", ImageHint(icon)}};
-        notify << QString("KIRO-CLOCK") << uint(0) << QString("kiro-clock")
-               << QCoreApplication::translate("Notification", "KIRO-CLOCK")
-               << QCoreApplication::translate("Notification", "Countdown of %1 finished").arg(length)
-               << QStringList{kAction, QCoreApplication::translate("Notification", "Stop the alarm")} << hints
-               << kNeverExpires;
-        auto *watcher = new QDBusPendingCallWatcher(session->asyncCall(notify), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, forAlarm = alarm](QDBusPendingCallWatcher *w) { Shown(w, forAlarm); });
+        shownLength = length;
+        shownIcon = icon;
+        if (busState == BusState::NotLooked)
+            LookForBus();
+        if (busState == BusState::Connected)
+            Notify();
     }
 
     void alarmEnded() override
@@ -134,24 +128,61 @@ private slots:
 
 private:
     // Looked for at the first run-out, not at start: a program that never runs out never asks.
-    QDBusConnection *Bus()
+    // QtDBus's connect waits for the bus without a deadline, so the bus is asked first, off this
+    // thread; the notification of an alarm still on goes out once it answers.
+    void LookForBus()
     {
-        if (!busLooked) {
-            busLooked = true;
-            if (SessionBusNamed()) {
-                QDBusConnection c = QDBusConnection::sessionBus();
-                if (c.isConnected()) {
-                    qDBusRegisterMetaType<NotificationImage>();
-                    // Any sender: naming the service would make QtDBus ask the bus for its owner and wait.
-                    c.connect(QString(), kPath, kInterface, "ActionInvoked", this,
-                              SLOT(ActionInvoked(uint, QString)));
-                    c.connect(QString(), kPath, kInterface, "NotificationClosed", this,
-                              SLOT(NotificationClosed(uint, uint)));
-                    bus = c;
-                }
-            }
+        if (!SessionBusNamed()) {
+            busState = BusState::None;
+            return;
         }
-        return bus ? &*bus : nullptr;
+        busState = BusState::Asking;
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        std::thread([address, self = QPointer<DBusNotifier>(this)] {
+            const bool silent = SessionBusSilent(address, kBusAllowance);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, silent] {
+                    if (self)
+                        self->BusAnswered(!silent);
+                },
+                Qt::QueuedConnection);
+        }).detach();
+    }
+
+    void BusAnswered(bool answers)
+    {
+        busState = BusState::None;
+        if (!answers)
+            return;
+        QDBusConnection c = QDBusConnection::sessionBus();
+        if (!c.isConnected())
+            return;
+        qDBusRegisterMetaType<NotificationImage>();
+        // Any sender: naming the service would make QtDBus ask the bus for its owner and wait.
+        c.connect(QString(), kPath, kInterface, "ActionInvoked", this, SLOT(ActionInvoked(uint, QString)));
+        c.connect(QString(), kPath, kInterface, "NotificationClosed", this,
+                  SLOT(NotificationClosed(uint, uint)));
+        bus = c;
+        busState = BusState::Connected;
+        if (alarmOn)
+            Notify();
+    }
+
+    void Notify()
+    {
+        QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
+        const QVariantMap hints{{"urgency", QVariant::fromValue(kCriticalUrgency)},
+                                {"desktop-entry", QString("kiro-clock")},
+                                {"image-data", ImageHint(shownIcon)}};
+        notify << QString("KIRO-CLOCK") << uint(0) << QString("kiro-clock")
+               << QCoreApplication::translate("Notification", "KIRO-CLOCK")
+               << QCoreApplication::translate("Notification", "Countdown of %1 finished").arg(shownLength)
+               << QStringList{kAction, QCoreApplication::translate("Notification", "Stop the alarm")} << hints
+               << kNeverExpires;
+        auto *watcher = new QDBusPendingCallWatcher(bus->asyncCall(notify), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, forAlarm = alarm](QDBusPendingCallWatcher *w) { Shown(w, forAlarm); });
     }
 
     void Shown(QDBusPendingCallWatcher *watcher, int forAlarm)
@@ -174,8 +205,11 @@ private:
         bus->send(close);
     }
 
+    enum class BusState { NotLooked, Asking, Connected, None };
     std::optional<QDBusConnection> bus;
-    bool busLooked = false;
+    BusState busState = BusState::NotLooked;
+    QString shownLength;  // what the current alarm's notification says
+    QImage shownIcon;
     int alarm = 0;  // counts the alarms, so that a late reply finds out whether its alarm is over
     bool alarmOn = false;
     uint shownId = 0;   // the current alarm's notification while the service shows it

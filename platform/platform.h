@@ -191,6 +191,11 @@ public:
     virtual Claim claimSettingsFile(const QString &settingsPath, std::function<void()> onLaterStart) = 0;
 };
 
+// For the end path, from any thread: removes the files the real claims of this process keep (the
+// socket, then the lock while it is still held, so a start racing in is never hurt). Waits at most a
+// moment for a claim under way; no claim is made afterwards.
+void LeaveNoClaimBehind();
+
 class ProgramEnd {
 public:
     virtual ~ProgramEnd() = default;
@@ -202,7 +207,7 @@ public:
 // a main thread kept from its event loop (a sound played to its end) does not hold them up. Call it
 // first thing in main, before any other thread starts, so that every thread leaves them to it. Once
 // EndSignalsLikeAClose is called (the window and the services are up) they end it as a close does;
-// before, at once. SIGXFSZ is ignored from here on.
+// before, at once. A SIGHUP ignored on entry stays ignored; SIGXFSZ and SIGPIPE are from here on.
 void WatchEndSignals();
 void EndSignalsLikeAClose();
 

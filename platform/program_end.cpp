@@ -26,6 +26,7 @@ public:
         services().notifier->alarmEnded();
         services().windowSystem->flush();
         services().sound->stopAll();
+        LeaveNoClaimBehind();
         std::_Exit(0);
     }
 };
@@ -35,26 +36,38 @@ public:
 // takes it over within a millisecond or so.
 constexpr std::chrono::milliseconds kMainThreadGrace{10};
 
+bool ignoredOnEntry(int number)
+{
+    struct sigaction now {};
+    return sigaction(number, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+// A SIGHUP ignored on entry (nohup) stays ignored: taken by the watcher, it would end the clock.
 sigset_t endSignals()
 {
     sigset_t set;
     sigemptyset(&set);
     for (int number : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&set, number);
+        if (number != SIGHUP || !ignoredOnEntry(SIGHUP))
+            sigaddset(&set, number);
     return set;
 }
 
+// A line written to a closed pipe (stderr into `| head`) fails with EPIPE and is dropped, rather
+// than ending the clock.
+void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
 std::atomic<bool> windowUp{false};
 
-void watchEndSignals()
+void watchEndSignals(sigset_t set)
 {
-    const sigset_t set = endSignals();
     int received = 0;
     while (sigwait(&set, &received) != 0) {
     }
     if (!windowUp) {
         // Nothing to close yet; only a save (the start file's copy) may be under way.
         ini::stopReplacing();
+        LeaveNoClaimBehind();
         std::_Exit(0);
     }
     QMetaObject::invokeMethod(
@@ -69,9 +82,10 @@ void WatchEndSignals()
 {
     // A write past the file-size limit then fails with EFBIG instead of ending the clock.
     std::signal(SIGXFSZ, SIG_IGN);
+    ignoreBrokenPipes();
     const sigset_t set = endSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread(watchEndSignals).detach();
+    std::thread(watchEndSignals, set).detach();
 }
 
 void EndSignalsLikeAClose() { windowUp = true; }

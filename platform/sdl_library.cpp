@@ -1,5 +1,7 @@
 #include "platform/sdl_library.h"
 
+#include "platform/translations.h"
+
 #include <cstdio>
 #include <dlfcn.h>
 
@@ -10,7 +12,11 @@ const SdlLibrary *Open()
 {
     void *handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        std::fprintf(stderr, "kiro-clock: no sound: %s\n", dlerror());
+        std::fprintf(stderr, "%s\n",
+                     Translate("Sound", "kiro-clock: no sound: %1")
+                         .arg(QString::fromLocal8Bit(dlerror()))
+                         .toUtf8()
+                         .constData());
         return nullptr;
     }
     static SdlLibrary library;
@@ -21,7 +27,10 @@ const SdlLibrary *Open()
     KIRO_SDL_FUNCTIONS(KIRO_SDL_RESOLVE)
 #undef KIRO_SDL_RESOLVE
     if (!complete) {
-        std::fprintf(stderr, "kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs\n");
+        std::fprintf(stderr, "%s\n",
+                     Translate("Sound", "kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs")
+                         .toUtf8()
+                         .constData());
         return nullptr;
     }
     return &library;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <dlfcn.h>
 #include <mutex>
 #include <pthread.h>
@@ -18,9 +20,6 @@
 namespace platform {
 
 namespace {
-
-std::atomic<int> openDevices{0};
-std::atomic<bool> openPending{false};  // asked of the keeper thread, not yet done
 
 // How long past its length a synchronous play waits for a device that has stopped pulling.
 constexpr std::chrono::seconds kStallAllowance{2};
@@ -79,64 +78,149 @@ std::shared_ptr<const Clip> theDefaultTone()
     return tone;
 }
 
+// How long a device call (SDL's init, open or close) may take before the layer gives it up and
+// goes on silent: a sound server that accepts and never answers would hold it for ever.
+constexpr std::chrono::seconds kCallAllowance{1};
+// How long stopAll waits for the device to close: the end of the program must not wait longer.
+constexpr std::chrono::milliseconds kCloseAllowance{100};
+
+// The device and SDL's audio subsystem, kept by a thread of their own, the only one that makes an
+// SDL audio call: a call that never returns holds that thread alone. The voice is how the others
+// ask it, and no lock is held across a call.
+class Device {
+public:
+    Voice voice;
+
+    void keep()
+    {
+        for (;;) {
+            const Voice::DeviceWork work = voice.awaitDeviceWork();
+            if (work == Voice::DeviceWork::Quit)
+                break;
+            if (work == Voice::DeviceWork::Open)
+                openForPlay();
+            else
+                close();
+            voice.callReturned(device != 0, work);
+        }
+        close();
+        if (audioReady)
+            Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
+        std::lock_guard lock(doneMutex);
+        done = true;
+        doneChanged.notify_all();
+    }
+
+    // Tells of calls given up, one line each, from its own thread: stderr may block too.
+    void watch()
+    {
+        while (voice.awaitLateCall(kCallAllowance))
+            std::fputs("kiro-clock: no sound: the sound device did not answer within a second\n", stderr);
+    }
+
+    bool awaitDone(std::chrono::milliseconds allowance)
+    {
+        std::unique_lock lock(doneMutex);
+        return doneChanged.wait_for(lock, allowance, [this] { return done; });
+    }
+
+private:
+    // Tried again at each sound after a failure: the sound server may have come back.
+    bool initAudio()
+    {
+        if (!audioReady && Sdl()) {
+            const SdlLibrary *sdl = Sdl();
+            // SDL's own handlers would swallow SIGTERM and SIGINT.
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
+            silenceAlsa();
+            audioReady = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+            // Nobody reads SDL's event queue here; keep hot-plug notices out of it.
+            if (audioReady) {
+                sdl->EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+                sdl->EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+            }
+        }
+        return audioReady;
+    }
+
+    // Once open the device runs until nothing plays: an idle voice is silence, and the device is
+    // closed soon after.
+    void openForPlay()
+    {
+        // Lost meanwhile (the sound server went away): open another.
+        if (device && Sdl()->GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
+            close();
+        if (device || !initAudio())
+            return;
+        SDL_AudioSpec wanted{};
+        wanted.freq = kSoundDeviceRate;
+        wanted.format = kSoundDeviceFormat;
+        wanted.channels = kSoundDeviceChannels;
+        wanted.samples = kCallbackFrames;
+        wanted.callback = &Voice::fill;
+        wanted.userdata = &voice;
+        // No allowed changes: SDL converts to whatever the hardware wants. SDL opens it paused.
+        device = Sdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (device)
+            Sdl()->PauseAudioDevice(device, 0);
+    }
+
+    // Closing waits for SDL's audio thread, which takes the voice's lock: never called with it.
+    void close()
+    {
+        if (!device)
+            return;
+        Sdl()->CloseAudioDevice(device);
+        device = 0;
+    }
+
+    SDL_AudioDeviceID device = 0;
+    bool audioReady = false;
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+};
+
 class SdlSound final : public Sound {
 public:
     ~SdlSound() override
     {
-        voice.shutdown();  // an open under way finishes first
-        if (keeper.joinable())
-            keeper.join();
-        {
-            std::lock_guard lock(deviceMutex);
-            voice.stop();
-            closeDevice();
-        }
-        if (audio == Audio::Ready)
-            Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
+        if (!threadsStarted)
+            return;
+        device->voice.shutdown();
+        // A thread stuck in a call keeps the device alive on its own and is left to it.
+        const bool done = device->awaitDone(std::chrono::seconds(2));
+        for (std::thread *t : {&keeper, &watcher})
+            done ? t->join() : t->detach();
     }
 
     bool play(const QString &fileName, Repeat repeat, Wait wait) override
     {
         // A null name only stops.
         if (fileName.isNull()) {
-            std::lock_guard lock(deviceMutex);
-            voice.stop();
+            device->voice.stop();
             return true;
         }
         const bool async = wait == Wait::No;
         const bool loop = async && repeat == Repeat::Loop;  // a waited loop would never return
         std::shared_ptr<const Clip> clip = clipFor(fileName);
         const auto length = clipLength(*clip);
-
-        if (async) {
-            std::lock_guard lock(deviceMutex);
-            startKeeper();
-            voice.play(std::move(clip), loop);
-            if (deviceUsable()) {
-                Sdl()->PauseAudioDevice(device, 0);
-            } else {
-                // Opening can take a sound server's round trips: the keeper does it, and the
-                // caller goes on at once.
-                openPending = true;
-                voice.wantDevice();
-            }
-            return true;
-        }
-        uint64_t ticket;
-        Voice::Clock::time_point started;
-        {
-            std::lock_guard opening(openMutex);
-            std::lock_guard lock(deviceMutex);
-            startKeeper();
-            // Ready before the device opens: SDL's thread starts pulling at once.
-            ticket = voice.play(std::move(clip), false);
-            if (deviceUsable() || install(openNewDevice())) {
-                Sdl()->PauseAudioDevice(device, 0);
-            } else {
-                // No device: the sound "plays" silently, with the same timing.
-                ticket = voice.stop();
-            }
-            started = Voice::Clock::now();
+        startThreads();
+        Voice &voice = device->voice;
+        const auto asked = Voice::Clock::now();
+        // Ready before the device opens: SDL's thread starts pulling at once.
+        uint64_t ticket = voice.play(std::move(clip), loop);
+        if (async)
+            return true;  // opening can take a sound server's round trips: the caller goes on
+        Voice::Clock::time_point started = asked;
+        switch (voice.awaitDevice(ticket, asked + kCallAllowance + kCloseAllowance)) {
+        case Voice::DeviceReady::Open: started = Voice::Clock::now(); break;
+        case Voice::DeviceReady::Replaced: return true;
+        case Voice::DeviceReady::None:
+            // No device: the sound "plays" silently, with the same timing.
+            ticket = voice.stop();
+            break;
         }
         voice.awaitEnd(ticket, started + length, started + length + kStallAllowance);
         return true;
@@ -144,39 +228,12 @@ public:
 
     void stopAll() override
     {
-        std::lock_guard opening(openMutex);  // an open under way finishes first
-        std::lock_guard lock(deviceMutex);
-        voice.stop();
-        voice.openHandled();
-        openPending = false;
-        closeDevice();
+        device->voice.stop();
+        if (threadsStarted)
+            device->voice.awaitDeviceSettled(Voice::Clock::now() + kCloseAllowance);
     }
 
 private:
-    enum class Audio { NotTried, Ready, Failed };
-
-    bool initAudio()
-    {
-        if (audio == Audio::NotTried) {
-            const SdlLibrary *sdl = Sdl();
-            if (!sdl) {
-                audio = Audio::Failed;
-                return false;
-            }
-            // SDL's own handlers would swallow SIGTERM and SIGINT.
-            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KIRO-CLOCK");
-            silenceAlsa();
-            audio = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0 ? Audio::Ready : Audio::Failed;
-            // Nobody reads SDL's event queue here; keep hot-plug notices out of it.
-            if (audio == Audio::Ready) {
-                sdl->EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
-                sdl->EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
-            }
-        }
-        return audio == Audio::Ready;
-    }
-
     // The file's sound, decoded at its first play and kept; the ding for a missing or unreadable one.
     std::shared_ptr<const Clip> clipFor(const QString &fileName)
     {
@@ -185,115 +242,32 @@ private:
         return clip && !clip->empty() ? clip : theDefaultTone();
     }
 
-    // With deviceMutex held: open, and not lost meanwhile (the sound server went away).
-    bool deviceUsable()
+    // At the first sound, on the caller's thread only.
+    void startThreads()
     {
-        if (device && Sdl()->GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED)
-            closeDevice();
-        return device != 0;
-    }
-
-    // With openMutex held; 0 when there is none. SDL opens it paused.
-    SDL_AudioDeviceID openNewDevice()
-    {
-        if (!initAudio())
-            return 0;
-        SDL_AudioSpec wanted{};
-        wanted.freq = kSoundDeviceRate;
-        wanted.format = kSoundDeviceFormat;
-        wanted.channels = kSoundDeviceChannels;
-        wanted.samples = kCallbackFrames;
-        wanted.callback = &Voice::fill;
-        wanted.userdata = &voice;
-        // No allowed changes: SDL converts to whatever the hardware wants.
-        return Sdl()->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    }
-
-    // With deviceMutex held, and no device installed.
-    bool install(SDL_AudioDeviceID opened)
-    {
-        if (!opened)
-            return false;
-        device = opened;
-        ++openDevices;
-        voice.setDeviceOpen(true);
-        return true;
-    }
-
-    // With deviceMutex held.
-    void startKeeper()
-    {
-        if (!keeper.joinable())
-            keeper = std::thread([this] {
-                pthread_setname_np(pthread_self(), "kiro-sound");
-                keepDevice();
-            });
-    }
-
-    // With deviceMutex held, never with the voice's lock: closing waits for SDL's audio thread.
-    void closeDevice()
-    {
-        if (!device)
+        if (threadsStarted)
             return;
-        Sdl()->CloseAudioDevice(device);
-        device = 0;
-        --openDevices;
-        voice.setDeviceOpen(false);
+        keeper = std::thread([device = device] {
+            pthread_setname_np(pthread_self(), "kiro-sound");
+            device->keep();
+        });
+        watcher = std::thread([device = device] {
+            pthread_setname_np(pthread_self(), "kiro-sound-late");
+            device->watch();
+        });
+        threadsStarted = true;
     }
 
-    // Runs on its own thread, asleep except when a sound is to start or has just ended: opens the
-    // device for a play that did not wait, and closes it once nothing plays.
-    void keepDevice()
-    {
-        for (;;) {
-            const Voice::DeviceWork work = voice.awaitDeviceWork();
-            if (work == Voice::DeviceWork::Quit)
-                return;
-            if (work == Voice::DeviceWork::Open) {
-                openForPlay();
-                continue;
-            }
-            std::lock_guard lock(deviceMutex);
-            if (voice.idle())
-                closeDevice();
-        }
-    }
-
-    // Without deviceMutex while the device opens, so that a play meanwhile is not held up; only
-    // a waited play and stopAll, which take openMutex too, wait for it.
-    void openForPlay()
-    {
-        std::lock_guard opening(openMutex);
-        voice.openHandled();
-        bool wanted;
-        {
-            std::lock_guard lock(deviceMutex);
-            wanted = !voice.idle() && !deviceUsable();
-        }
-        const SDL_AudioDeviceID opened = wanted ? openNewDevice() : 0;
-        std::lock_guard lock(deviceMutex);
-        if (wanted) {
-            install(opened);
-            if (!device)
-                voice.stop();  // no device: silent, as a waited play would be
-            else if (!voice.idle())
-                Sdl()->PauseAudioDevice(device, 0);
-        }
-        openPending = false;
-    }
-
-    std::mutex openMutex;  // taken before deviceMutex, never after
-    std::mutex deviceMutex;
-    Voice voice;
-    SDL_AudioDeviceID device = 0;
-    Audio audio = Audio::NotTried;
-    std::thread keeper;
+    // Shared with its threads, which may outlive the layer when a call never returns.
+    std::shared_ptr<Device> device = std::make_shared<Device>();
+    std::thread keeper, watcher;
+    std::atomic<bool> threadsStarted{false};  // stopAll may come from another thread
     ClipCache clips;
 };
 
 }  // namespace
 
-bool SdlSoundDeviceRunning() { return openDevices > 0 || openPending; }
+bool SdlSoundDeviceRunning() { return Voice::anyDeviceBusy(); }
 
 template <> Sound *makeReal<Sound>() { return new SdlSound; }
 

@@ -32,6 +32,17 @@ QString MessagesLocale()
     return {};
 }
 
+// Chinese is read in two scripts, and a territory's own catalogue is rare: Singapore writes the
+// simplified one, Hong Kong and Macau the traditional one.
+QString ScriptStandIn(const QString &name)
+{
+    if (name == QLatin1String("zh_SG"))
+        return QStringLiteral("zh_CN");
+    if (name == QLatin1String("zh_HK") || name == QLatin1String("zh_MO"))
+        return QStringLiteral("zh_TW");
+    return {};
+}
+
 }  // namespace
 
 QStringList ShippedLanguages()
@@ -46,8 +57,12 @@ QStringList ShippedLanguages()
 
 QString ChosenLanguage()
 {
+    const QString locale = WithoutCodesetAndModifier(MessagesLocale());
+    // As gettext does: under the C locale (also when none is set) LANGUAGE is not read.
+    if (locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX"))
+        return {};
     QStringList wanted = qEnvironmentVariable("LANGUAGE").split(':', Qt::SkipEmptyParts);
-    wanted << MessagesLocale();
+    wanted << locale;
     const QStringList shipped = ShippedLanguages();
     for (const QString &entry : wanted) {
         const QString name = WithoutCodesetAndModifier(entry);
@@ -57,6 +72,8 @@ QString ChosenLanguage()
             return {};
         if (shipped.contains(name))
             return name;
+        if (shipped.contains(ScriptStandIn(name)))
+            return ScriptStandIn(name);
         const QString language = name.section('_', 0, 0);
         if (shipped.contains(language))
             return language;

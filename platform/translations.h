@@ -10,7 +10,9 @@ namespace platform {
 QStringList ShippedLanguages();
 // The carried language the environment asks for, or empty for English. LANGUAGE's list comes
 // first, then the locale of messages (LC_ALL, else LC_MESSAGES, else LANG); a name matches with its
-// territory ("zh_CN") or without it ("ja" for "ja_JP.UTF-8"). C, POSIX and English stop the search.
+// territory ("zh_CN"), through the Chinese script its territory writes ("zh_SG" reads zh_CN), or
+// without it ("ja" for "ja_JP.UTF-8"). English stops the search; under the C or POSIX locale, or
+// with none set, LANGUAGE is ignored as gettext ignores it, and the texts stay English.
 QString ChosenLanguage();
 // Loads the chosen language's catalogue for the whole program, in place of any loaded before, and
 // gives it to the application object when there is one. Call it again once the application exists.

@@ -1,5 +1,6 @@
 #include "platform/activation.h"
 #include "platform/platform.h"
+#include "platform/session_bus.h"
 #include "platform/translations.h"
 #include "platform/x11_helpers.h"
 
@@ -334,11 +335,12 @@ private:
 
 template <> WindowSystem *makeReal<WindowSystem>() { return new X11WindowSystem; }
 
+namespace {
+
 // The window places itself, is dragged by its face and stays on top: on Wayland only XWayland lets a
-// client do that.
-bool PrepareWindowSystem()
+// client do that. False for another platform, chosen by the user.
+bool ChooseX11()
 {
-    ChooseSessionBus();
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (chosen.isEmpty())
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -349,7 +351,7 @@ bool PrepareWindowSystem()
                          .arg(QString::fromLocal8Bit(chosen))
                          .toUtf8()
                          .constData());
-        return true;
+        return false;
     }
     // The face is tiny: a plain image upload costs nothing, while a shared-memory one makes the X
     // server send a completion event that wakes us once more for every repaint.
@@ -360,6 +362,11 @@ bool PrepareWindowSystem()
     // (set, empty) brings GLib back.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    return true;
+}
+
+bool DisplayReachable()
+{
     int screen = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screen);
     const bool reachable = xcb_connection_has_error(c) == 0;
@@ -375,6 +382,20 @@ bool PrepareWindowSystem()
                          .toUtf8()
                          .constData());
     }
+    return reachable;
+}
+
+}  // namespace
+
+// The environment is settled before the bus is asked, off this thread, while the display is: a
+// silent bus costs the start its allowance at most.
+bool PrepareWindowSystem()
+{
+    ChooseSessionBus();
+    const bool x11 = ChooseX11();
+    ProbeSessionBus();
+    const bool reachable = !x11 || DisplayReachable();
+    DropSilentSessionBus();
     return reachable;
 }
 

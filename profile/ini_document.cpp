@@ -78,23 +78,50 @@ bool isAscii(QByteArrayView bytes)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A line beyond ASCII that is valid UTF-8: most Shift_JIS text is not, so such a line is UTF-8.
+bool readsAsUtf8(QByteArrayView line) { return !isAscii(line) && isValidUtf8(line); }
+
+bool hasUtf8Line(QByteArrayView bytes, qsizetype from)
+{
+    for (const ByteLine &line : byteLines(bytes, from)) {
+        if (readsAsUtf8(bytes.sliced(line.begin, line.end - line.begin)))
+            return true;
+    }
+    return false;
+}
+
+// A whole new line. Shift_JIS bytes that happen to be valid UTF-8 would be read as UTF-8: such a
+// line is written in UTF-8, which reads back as written.
+std::optional<QByteArray> encodeLine(QStringView line, Encoding encoding)
+{
+    std::optional<QByteArray> bytes = encode(line, encoding);
+    if (bytes && encoding == Encoding::ShiftJis && readsAsUtf8(*bytes))
+        return encode(line, Encoding::Utf8);
+    return bytes;
+}
+
 }  // namespace
 
 Document::Document(QByteArray bytes) : fileBytes(std::move(bytes))
 {
-    const bool utf8 = isValidUtf8(fileBytes);
-    fileEncoding = utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
-    textStart = utf8 && fileBytes.startsWith(kBom) ? 3 : 0;
-    decodedText = decode(fileBytes, textStart, fileEncoding);
-    if (!decodedText.lossless && !utf8)
+    // Each line is read on its own; reading the whole file in one encoding is the same, only faster,
+    // when every line is in it. UTF-8 often makes valid Shift_JIS too, so that a Shift_JIS reading
+    // that loses nothing is no sign that no line is UTF-8.
+    textStart = fileBytes.startsWith(kBom) ? 3 : 0;
+    if (isValidUtf8(fileBytes)) {
+        decodedText = decode(fileBytes, textStart, Encoding::Utf8);
+    } else if (hasUtf8Line(fileBytes, textStart)) {
         decodeByLine();
+    } else {
+        fileEncoding = Encoding::ShiftJis;
+        decodedText = decode(fileBytes, textStart, Encoding::ShiftJis);
+    }
     lineEnding = firstLineEnd(QByteArrayView(fileBytes).sliced(textStart));
     parse();
 }
 
 void Document::decodeByLine()
 {
-    textStart = fileBytes.startsWith(kBom) ? 3 : 0;
     const std::vector<ByteLine> lines = byteLines(fileBytes, textStart);
     enum class Kind { Ascii, Utf8, Other };
     std::vector<Kind> kinds;
@@ -144,7 +171,7 @@ void Document::parseLine(Span line, qsizetype next, Encoding encoding)
         // A header without its "]" still names a section, up to the end of the line.
         const qsizetype close = text.indexOf(u']');
         const qsizetype nameEnd = close < 0 ? content.end : content.begin + close;
-        sections.push_back({trimmed({content.begin + 1, nameEnd}), line, next, encoding, {}});
+        sections.push_back({trimmed({content.begin + 1, nameEnd}), line, next, {}});
         return;
     }
     const qsizetype equals = text.indexOf(u'=');
@@ -229,10 +256,10 @@ bool Document::setValue(QStringView sectionName, QStringView keyName, QStringVie
         return false;
     if (!mixedEncodings())
         return storeValue(section, key, value);
-    Document before = *this;
+    const QByteArray before = fileBytes;
     if (storeValue(section, key, value) && this->value(section, key) == value)
         return true;
-    *this = std::move(before);
+    *this = Document(before);
     return false;
 }
 
@@ -249,15 +276,27 @@ bool Document::storeValue(QStringView section, QStringView key, QStringView valu
 bool Document::replaceValue(const Entry &entry, QStringView value)
 {
     // Existing quotes stay and protect whatever goes between them.
-    const std::optional<QByteArray> bytes =
-        encode(entry.quoted ? value.toString() : protectedValue(value), entry.encoding);
-    return bytes && splice(byteAt(entry.value.begin), byteAt(entry.value.end), *bytes);
+    const QString stored = entry.quoted ? value.toString() : protectedValue(value);
+    const std::optional<QByteArray> bytes = encode(stored, entry.encoding);
+    if (!bytes)
+        return false;
+    const qsizetype valueBegin = byteAt(entry.value.begin), valueEnd = byteAt(entry.value.end);
+    const qsizetype lineBegin = byteAt(entry.line.begin), lineEnd = byteAt(entry.line.end);
+    QByteArray line = fileBytes.sliced(lineBegin, lineEnd - lineBegin);
+    line.replace(valueBegin - lineBegin, valueEnd - valueBegin, *bytes);
+    if (entry.encoding == Encoding::Utf8 || !readsAsUtf8(line))
+        return splice(valueBegin, valueEnd, *bytes);
+    // The line as edited would be read as UTF-8: it is written so.
+    QString text = view(entry.line).toString();
+    text.replace(entry.value.begin - entry.line.begin, entry.value.end - entry.value.begin, stored);
+    const std::optional<QByteArray> utf8 = encode(text, Encoding::Utf8);
+    return utf8 && splice(lineBegin, lineEnd, *utf8);
 }
 
 bool Document::addEntry(const Section &section, QStringView key, QStringView value)
 {
     const std::optional<QByteArray> bytes =
-        encode(key.toString() + u'=' + protectedValue(value), section.encoding);
+        encodeLine(key.toString() + u'=' + protectedValue(value), fileEncoding);
     if (!bytes)
         return false;
     const Span line = section.entries.empty() ? section.line : section.entries.back().line;
@@ -269,9 +308,9 @@ bool Document::addEntry(const Section &section, QStringView key, QStringView val
 
 bool Document::addSection(QStringView section, QStringView key, QStringView value)
 {
-    const std::optional<QByteArray> header = encode(u'[' + section.toString() + u']', fileEncoding);
+    const std::optional<QByteArray> header = encodeLine(u'[' + section.toString() + u']', fileEncoding);
     const std::optional<QByteArray> entry =
-        encode(key.toString() + u'=' + protectedValue(value), fileEncoding);
+        encodeLine(key.toString() + u'=' + protectedValue(value), fileEncoding);
     if (!header || !entry)
         return false;
     QByteArray added;

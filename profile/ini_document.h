@@ -13,14 +13,13 @@ namespace ini {
 
 class Document {
 public:
-    // Any bytes will do: valid UTF-8 (after an optional BOM) is read as UTF-8, else a file that is
-    // whole Shift_JIS as Shift_JIS. Anything else is read line by line: a line that is valid UTF-8 as
-    // UTF-8, the others as Shift_JIS, so a stray byte costs its own line only.
+    // Any bytes will do, after an optional BOM, read line by line: a line that is valid UTF-8 as UTF-8,
+    // any other as Shift_JIS, so a stray byte or a line another editor saved costs its own line only.
     explicit Document(QByteArray bytes = {});
 
     const QByteArray &bytes() const { return fileBytes; }
     // The encoding of what is added: of the whole file, or for a mixed one that of most of its lines
-    // beyond ASCII (UTF-8 when even). A key keeps its line's encoding; a new key takes its section's.
+    // beyond ASCII (UTF-8 when even). A value keeps its line's encoding; a new line takes this one.
     Encoding encoding() const { return fileEncoding; }
     bool mixedEncodings() const { return !lineEncodings.empty(); }
     // The file as read, past the BOM.
@@ -32,10 +31,10 @@ public:
     std::optional<QString> value(QStringView section, QStringView key, qsizetype maxBytes = -1) const;
 
     // Stores value under key in section, changing only the bytes of that value, or adding one line (or a
-    // section with its line) in the file's encoding and line-end style. False, and nothing changed, when
-    // the names or value cannot be stored: an empty name, a line break, "]" in a section name, "=" in
-    // a key or one that starts with ";" or "[", or a character the file's encoding lacks. In a mixed
-    // file, also when the line would read back otherwise (Shift_JIS bytes that happen to be UTF-8).
+    // section with its line) in the file's encoding and line-end style; a Shift_JIS line whose bytes
+    // would read as UTF-8 is written whole in UTF-8. False, and nothing changed, when the names or
+    // value cannot be stored: an empty name, a line break, "]" in a section name, "=" in a key or one
+    // that starts with ";" or "[", or a character the encoding of its line lacks.
     bool setValue(QStringView section, QStringView key, QStringView value);
 
 private:
@@ -55,7 +54,6 @@ private:
         Span name;
         Span line;
         qsizetype next = 0;
-        Encoding encoding = Encoding::Utf8;
         std::vector<Entry> entries;
     };
 

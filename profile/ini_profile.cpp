@@ -3,7 +3,6 @@
 #include "profile/profile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -53,11 +52,9 @@ void cutToLimit(QByteArray &bytes)
     bytes.truncate(lastEnd + 1);
 }
 
-Contents readFile(const QString &path)
+// Only regular files are read.
+Contents readOpened(const Descriptor &fd)
 {
-    // Non-blocking, so a FIFO at the path cannot stall the open; only regular files are read.
-    const QByteArray name = QFile::encodeName(path);
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return {errno == ENOENT ? Found::Nothing : Found::Unusable, {}, {}};
     struct stat info {};
@@ -73,6 +70,14 @@ Contents readFile(const QString &path)
     return contents;
 }
 
+Contents readFile(const QString &path)
+{
+    // Non-blocking, so a FIFO at the path cannot stall the open.
+    const Descriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    return readOpened(fd);
+}
+
 std::optional<QString> storedValue(const QString &section, const QString &key, const QString &path,
                                    qsizetype maxBytes)
 {
@@ -86,27 +91,33 @@ std::optional<QString> storedValue(const QString &section, const QString &key, c
 // read-only on purpose: leave it alone whoever runs the program.
 bool markedReadOnly(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-bool folderMarkedReadOnly(const QString &path)
+bool folderMarkedReadOnly(const WriteTarget &target)
 {
-    const QFileInfo file(path);
-    const QFileInfo target = file.isSymLink() ? QFileInfo(file.symLinkTarget()) : file;
     struct stat info {};
-    return ::stat(QFile::encodeName(target.absolutePath()).constData(), &info) == 0 &&
-           markedReadOnly(info.st_mode);
+    return ::fstat(target.folder.get(), &info) == 0 && markedReadOnly(info.st_mode);
 }
 
-bool storeValue(const QString &section, const QString &key, const QString &value, const QString &path)
+bool storeValues(const QList<Entry> &entries, const QString &path)
 {
-    Contents contents = readFile(path);
+    if (entries.isEmpty())
+        return true;
+    const std::optional<WriteTarget> target = findWriteTarget(path);
+    if (!target)
+        return false;
+    Contents contents = readOpened(openTarget(*target));
     // A file past the read limit cannot be rewritten without losing its tail.
     if (contents.found == Found::Unusable || contents.found == Found::Cut)
         return false;
-    if ((contents.found == Found::Whole && markedReadOnly(contents.kept.mode)) || folderMarkedReadOnly(path))
+    if ((contents.found == Found::Whole && markedReadOnly(contents.kept.mode)) ||
+        folderMarkedReadOnly(*target))
         return false;
     const bool existed = contents.found == Found::Whole;
     ini::Document document(std::move(contents.bytes));
-    return document.setValue(section, key, value) &&
-           replaceFile(path, document.bytes(), existed ? std::optional(contents.kept) : std::nullopt);
+    for (const Entry &entry : entries) {
+        if (!document.setValue(entry.section, entry.key, entry.value))
+            return false;
+    }
+    return replaceFile(*target, document.bytes(), existed ? std::optional(contents.kept) : std::nullopt);
 }
 
 bool copyWhole(const QString &startPath, const QString &path)
@@ -118,10 +129,13 @@ bool copyWhole(const QString &startPath, const QString &path)
     // What could not be read gave no start values, so nothing of it can be lost.
     if (start.found == Found::Nothing || start.found == Found::Unusable)
         return true;
-    if (start.found == Found::Cut || folderMarkedReadOnly(path))
+    if (start.found == Found::Cut)
+        return false;
+    const std::optional<WriteTarget> target = findWriteTarget(path);
+    if (!target || folderMarkedReadOnly(*target))
         return false;
     // The copy is the user's own file now: the mode of a new file, not the start file's.
-    return replaceFile(path, start.bytes, std::nullopt);
+    return replaceFile(*target, start.bytes, std::nullopt);
 }
 
 class IniProfile final : public Profile {
@@ -140,7 +154,11 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value,
                      const QString &path) override
     {
-        return storeValue(section, key, value, path);
+        return storeValues({{section, key, value}}, path);
+    }
+    bool writeStrings(const QList<Entry> &entries, const QString &path) override
+    {
+        return storeValues(entries, path);
     }
     bool copyFile(const QString &startPath, const QString &path) override
     {

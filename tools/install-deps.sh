@@ -1,37 +1,51 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages of the named lists (with sudo when not root):
-#   tools/install-deps.sh build [package] [test]
+#   tools/install-deps.sh build [check] [package] [test]
 #   tools/install-deps.sh --list build ...        prints the packages instead
-# "build" comes from debian/control, so that make run and the package build cannot drift apart:
-# its Build-Depends but debhelper (that is the package list's), the packages it names in the
+# "build" and "check" come from debian/control, so that make run and the package build cannot drift
+# apart. "build" is its Build-Depends but debhelper (that is the package list's) and but those only
+# the package build's tests need (<!nocheck>, which are "check"), the packages it names in the
 # program's Depends (the fonts), and build-essential. The others are tools/debian-packages-NAME.txt.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 control=${KIRO_DEBIAN_CONTROL:-$here/../debian/control}  # another file only for its test
 list_only=false
 [ "${1:-}" = --list ] && { list_only=true; shift; }
-[ $# -gt 0 ] || { echo "usage: $0 [--list] LIST... (build, package, test)" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--list] LIST... (build, check, package, test)" >&2; exit 2; }
 
-# One field of debian/control, continuation lines joined, as one package name a line: the first
-# of alternatives, without versions, architectures or build profiles; substitution variables dropped.
-control_field() {
+# One field of debian/control, continuation lines joined, one entry a line.
+control_entries() {
   awk -v field="$1" '
     /^[^ \t]/ { on = (index($0, field ":") == 1); if (on) { sub("^[^:]*:", ""); print }; next }
-    on { print }' "$control" |
-    tr ',' '\n' | sed -e 's/|.*//' -e 's/[[(<:].*//' -e 's/^\s*//' -e 's/\s*$//' | grep -v -e '^$' -e '^\$'
+    on { print }' "$control" | tr ',' '\n'
+}
+
+# The package of each entry: the first of alternatives, without versions, architectures or build
+# profiles; substitution variables dropped.
+package_names() {
+  sed -e 's/|.*//' -e 's/[[(<:].*//' -e 's/^\s*//' -e 's/\s*$//' | awk '$0 != "" && $0 !~ /^\$/'
+}
+
+need_control() {
+  [ -f "$control" ] || { echo "install-deps: no $control" >&2; exit 2; }
 }
 
 build_packages() {
-  [ -f "$control" ] || { echo "install-deps: no $control" >&2; exit 2; }
+  need_control
   echo build-essential
-  control_field Build-Depends | grep -v '^debhelper'
-  control_field Depends
+  control_entries Build-Depends | awk '!/<!nocheck>/' | package_names | awk '!/^debhelper/'
+  control_entries Depends | package_names
+}
+
+check_packages() {
+  need_control
+  control_entries Build-Depends | awk '/<!nocheck>/' | package_names
 }
 
 wanted=()
 for list in "$@"; do
-  if [ "$list" = build ]; then
-    mapfile -t -O "${#wanted[@]}" wanted < <(build_packages)
+  if [ "$list" = build ] || [ "$list" = check ]; then
+    mapfile -t -O "${#wanted[@]}" wanted < <("${list}_packages")
     continue
   fi
   file=$here/debian-packages-$list.txt

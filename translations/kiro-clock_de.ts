@@ -28,7 +28,7 @@
     <name>Display</name>
     <message>
         <source>kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and always-on-top may not work on this platform</source>
-        <translation>kiro-clock: QT_QPA_PLATFORM=%1: Platzieren, Ziehen und „Immer oben“ funktionieren auf dieser Plattform eventuell nicht</translation>
+        <translation>kiro-clock: QT_QPA_PLATFORM=%1: Platzieren, Ziehen und „Immer im Vordergrund“ funktionieren auf dieser Plattform eventuell nicht</translation>
     </message>
     <message>
         <source>not set</source>
@@ -50,17 +50,17 @@
         <translation>nachmittags</translation>
     </message>
     <message>
-        <source>timer running</source>
-        <translation>Timer läuft</translation>
-    </message>
-    <message>
         <source>countdown finished, alarm ringing</source>
-        <translation>Countdown abgelaufen, Alarm läutet</translation>
+        <translation>Countdown abgelaufen, Alarm ertönt</translation>
     </message>
     <message>
         <source>, </source>
-        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>timing in progress</source>
+        <translation>Zeitmessung läuft</translation>
     </message>
 </context>
 <context>
@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>Countdown of %1 finished</source>
-        <translation>Countdown von %1 abgelaufen</translation>
+        <translation>Countdown (%1) abgelaufen</translation>
     </message>
     <message>
         <source>Stop the alarm</source>
@@ -82,11 +82,37 @@
     <name>SecondStart</name>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
-        <translation>kiro-clock: Eine Uhr mit der Einstellungsdatei %1 läuft bereits; sie wurde nach vorn geholt</translation>
+        <translation>kiro-clock: Eine Uhr mit der Einstellungsdatei %1 läuft bereits; sie wurde in den Vordergrund geholt</translation>
     </message>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
         <translation>kiro-clock: Eine Uhr mit der Einstellungsdatei %1 läuft bereits, antwortet aber nicht; es wird keine zweite gestartet</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%1); starting without the one-clock check</source>
+        <translation>kiro-clock: Kein privater Ordner, um andere Uhren zu erreichen (XDG_RUNTIME_DIR=%1); Start ohne die Prüfung auf eine einzige Uhr</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nicht gesetzt</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
+        <translation>kiro-clock: %1 gehört jetzt diesem Benutzer; der bisherige Eigentümer konnte nicht beibehalten werden</translation>
+    </message>
+</context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>kiro-clock: no sound: %1</source>
+        <translation>kiro-clock: Kein Ton: %1</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
+        <translation>kiro-clock: Kein Ton: In libSDL2-2.0.so.0 fehlt eine benötigte Funktion</translation>
     </message>
 </context>
 </TS>

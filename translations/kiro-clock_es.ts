@@ -43,15 +43,11 @@
     <name>FaceReading</name>
     <message>
         <source>AM</source>
-        <translation>a. m.</translation>
+        <translation>a.&#xa0;m.</translation>
     </message>
     <message>
         <source>PM</source>
-        <translation>p. m.</translation>
-    </message>
-    <message>
-        <source>timer running</source>
-        <translation>temporizador en marcha</translation>
+        <translation>p.&#xa0;m.</translation>
     </message>
     <message>
         <source>countdown finished, alarm ringing</source>
@@ -59,8 +55,12 @@
     </message>
     <message>
         <source>, </source>
-        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>timing in progress</source>
+        <translation>medición en curso</translation>
     </message>
 </context>
 <context>
@@ -82,11 +82,37 @@
     <name>SecondStart</name>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
-        <translation>kiro-clock: ya hay un reloj en marcha con el archivo de ajustes %1; se ha traído al frente</translation>
+        <translation>kiro-clock: ya hay un reloj en marcha con el archivo de ajustes %1; se ha pasado a primer plano</translation>
     </message>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
         <translation>kiro-clock: ya hay un reloj en marcha con el archivo de ajustes %1, pero no responde; no se inicia otro</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%1); starting without the one-clock check</source>
+        <translation>kiro-clock: no hay ninguna carpeta privada donde encontrarse con otros relojes (XDG_RUNTIME_DIR=%1); se inicia sin comprobar que solo haya un reloj</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>sin definir</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
+        <translation>kiro-clock: %1 pertenece ahora a este usuario; no se ha podido conservar su propietario</translation>
+    </message>
+</context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>kiro-clock: no sound: %1</source>
+        <translation>kiro-clock: sin sonido: %1</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
+        <translation>kiro-clock: sin sonido: a libSDL2-2.0.so.0 le falta una función necesaria</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,7 @@
     <name>CommandLine</name>
     <message>
         <source>Usage: kiro-clock [--help | --version]</source>
-        <translation>Utilisation : kiro-clock [--help | --version]</translation>
+        <translation>Utilisation&#xa0;: kiro-clock [--help | --version]</translation>
     </message>
     <message>
         <source>A small borderless desktop clock with a stopwatch and a countdown timer.</source>
@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Click its labels and digits to work it; see kiro-clock(1).</source>
-        <translation>Cliquez sur ses libellés et ses chiffres pour l&apos;utiliser ; voir kiro-clock(1).</translation>
+        <translation>Cliquez sur ses libellés et ses chiffres pour l’utiliser&#x202f;; voir kiro-clock(1).</translation>
     </message>
     <message>
         <source>show this text and exit</source>
@@ -28,7 +28,7 @@
     <name>Display</name>
     <message>
         <source>kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and always-on-top may not work on this platform</source>
-        <translation>kiro-clock : QT_QPA_PLATFORM=%1 : le placement, le déplacement et le maintien au premier plan risquent de ne pas fonctionner sur cette plateforme</translation>
+        <translation>kiro-clock&#xa0;: QT_QPA_PLATFORM=%1&#xa0;: le placement, le déplacement et le maintien au premier plan risquent de ne pas fonctionner sur cette plateforme</translation>
     </message>
     <message>
         <source>not set</source>
@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>kiro-clock: cannot reach an X display (DISPLAY=%1); start it from a desktop session, or set DISPLAY</source>
-        <translation>kiro-clock : impossible de joindre un affichage X (DISPLAY=%1) ; lancez-le depuis une session de bureau ou définissez DISPLAY</translation>
+        <translation>kiro-clock&#xa0;: impossible de se connecter à l’affichage X (DISPLAY=%1)&#x202f;; lancez-le depuis une session de bureau ou définissez DISPLAY</translation>
     </message>
 </context>
 <context>
@@ -50,17 +50,17 @@
         <translation>après-midi</translation>
     </message>
     <message>
-        <source>timer running</source>
-        <translation>minuteur en marche</translation>
-    </message>
-    <message>
         <source>countdown finished, alarm ringing</source>
         <translation>compte à rebours terminé, alarme en cours</translation>
     </message>
     <message>
         <source>, </source>
-        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>timing in progress</source>
+        <translation>mesure en cours</translation>
     </message>
 </context>
 <context>
@@ -75,18 +75,44 @@
     </message>
     <message>
         <source>Stop the alarm</source>
-        <translation>Arrêter l&apos;alarme</translation>
+        <translation>Arrêter l’alarme</translation>
     </message>
 </context>
 <context>
     <name>SecondStart</name>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
-        <translation>kiro-clock : une horloge avec le fichier de réglages %1 est déjà lancée ; elle a été mise au premier plan</translation>
+        <translation>kiro-clock&#xa0;: une horloge utilisant le fichier de configuration %1 est déjà lancée&#x202f;; elle a été mise au premier plan</translation>
     </message>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
-        <translation>kiro-clock : une horloge avec le fichier de réglages %1 est déjà lancée mais ne répond pas ; pas de deuxième lancement</translation>
+        <translation>kiro-clock&#xa0;: une horloge utilisant le fichier de configuration %1 est déjà lancée mais ne répond pas&#x202f;; aucune autre instance n’est lancée</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%1); starting without the one-clock check</source>
+        <translation>kiro-clock&#xa0;: aucun dossier privé où retrouver les autres horloges (XDG_RUNTIME_DIR=%1)&#x202f;; démarrage sans vérifier qu’une seule horloge est lancée</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>non défini</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
+        <translation>kiro-clock&#xa0;: %1 appartient désormais à cet utilisateur&#x202f;; son propriétaire n’a pas pu être conservé</translation>
+    </message>
+</context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>kiro-clock: no sound: %1</source>
+        <translation>kiro-clock&#xa0;: pas de son&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
+        <translation>kiro-clock&#xa0;: pas de son&#xa0;: il manque à libSDL2-2.0.so.0 une fonction nécessaire</translation>
     </message>
 </context>
 </TS>

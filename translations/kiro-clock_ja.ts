@@ -9,11 +9,13 @@
     </message>
     <message>
         <source>A small borderless desktop clock with a stopwatch and a countdown timer.</source>
-        <translation>ストップウォッチとカウントダウンタイマー付きの、枠のない小さなデスクトップ時計です。</translation>
+        <translation>ストップウォッチとカウントダウンタイマー付きの、
+枠のない小さなデスクトップ時計です。</translation>
     </message>
     <message>
         <source>Click its labels and digits to work it; see kiro-clock(1).</source>
-        <translation>ラベルと数字をクリックして操作します。詳しくは kiro-clock(1) を参照してください。</translation>
+        <translation>ラベルと数字をクリックして操作します。
+詳しくは kiro-clock(1) を参照してください。</translation>
     </message>
     <message>
         <source>show this text and exit</source>
@@ -28,7 +30,7 @@
     <name>Display</name>
     <message>
         <source>kiro-clock: QT_QPA_PLATFORM=%1: placement, dragging and always-on-top may not work on this platform</source>
-        <translation>kiro-clock: QT_QPA_PLATFORM=%1: このプラットフォームでは配置、ドラッグ、最前面表示が働かないことがあります</translation>
+        <translation>kiro-clock: QT_QPA_PLATFORM=%1: このプラットフォームでは配置、ドラッグ、最前面表示が正しく機能しないことがあります</translation>
     </message>
     <message>
         <source>not set</source>
@@ -50,17 +52,17 @@
         <translation>午後</translation>
     </message>
     <message>
-        <source>timer running</source>
-        <translation>タイマー動作中</translation>
-    </message>
-    <message>
         <source>countdown finished, alarm ringing</source>
         <translation>カウントダウン終了、アラーム鳴動中</translation>
     </message>
     <message>
         <source>, </source>
-        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>、</translation>
+    </message>
+    <message>
+        <source>timing in progress</source>
+        <translation>計測中</translation>
     </message>
 </context>
 <context>
@@ -82,11 +84,37 @@
     <name>SecondStart</name>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
-        <translation>kiro-clock: 設定ファイル %1 を使う時計がすでに動いています。その時計を前面に出しました</translation>
+        <translation>kiro-clock: 設定ファイル %1 を使う時計がすでに動いています。そのウィンドウを最前面に表示しました</translation>
     </message>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
         <translation>kiro-clock: 設定ファイル %1 を使う時計がすでに動いていますが、応答がありません。2 つ目は起動しません</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%1); starting without the one-clock check</source>
+        <translation>kiro-clock: 他の時計と連絡し合うための専用フォルダーがありません (XDG_RUNTIME_DIR=%1)。時計が 1 つだけかどうかを確かめずに起動します</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>未設定</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
+        <translation>kiro-clock: %1 の所有者はこのユーザーになりました。元の所有者を保てませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>kiro-clock: no sound: %1</source>
+        <translation>kiro-clock: 音が出ません: %1</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
+        <translation>kiro-clock: 音が出ません: libSDL2-2.0.so.0 に必要な関数がありません</translation>
     </message>
 </context>
 </TS>

@@ -50,17 +50,17 @@
         <translation>오후</translation>
     </message>
     <message>
-        <source>timer running</source>
-        <translation>타이머 실행 중</translation>
-    </message>
-    <message>
         <source>countdown finished, alarm ringing</source>
         <translation>카운트다운 종료, 알람 울리는 중</translation>
     </message>
     <message>
         <source>, </source>
-        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>timing in progress</source>
+        <translation>측정 중</translation>
     </message>
 </context>
 <context>
@@ -82,11 +82,37 @@
     <name>SecondStart</name>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running; brought it to the front</source>
-        <translation>kiro-clock: 설정 파일 %1을(를) 쓰는 시계가 이미 실행 중이어서 앞으로 가져왔습니다</translation>
+        <translation>kiro-clock: 설정 파일 %1을(를) 사용하는 시계가 이미 실행 중이어서 맨 앞으로 가져왔습니다</translation>
     </message>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
-        <translation>kiro-clock: 설정 파일 %1을(를) 쓰는 시계가 이미 실행 중이지만 응답이 없어 두 번째 시계를 시작하지 않습니다</translation>
+        <translation>kiro-clock: 설정 파일 %1을(를) 사용하는 시계가 이미 실행 중이지만 응답이 없어 두 번째 시계를 시작하지 않습니다</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%1); starting without the one-clock check</source>
+        <translation>kiro-clock: 다른 시계와 만날 개인 폴더가 없습니다 (XDG_RUNTIME_DIR=%1). 시계가 하나뿐인지 확인하지 않고 시작합니다</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>설정 안 됨</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
+        <translation>kiro-clock: 이제 %1의 소유자는 이 사용자입니다. 원래 소유자를 유지할 수 없었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>kiro-clock: no sound: %1</source>
+        <translation>kiro-clock: 소리 없음: %1</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
+        <translation>kiro-clock: 소리 없음: libSDL2-2.0.so.0에 필요한 함수가 없습니다</translation>
     </message>
 </context>
 </TS>

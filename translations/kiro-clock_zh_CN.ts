@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>A small borderless desktop clock with a stopwatch and a countdown timer.</source>
-        <translation>一个无边框的小型桌面时钟，带秒表和倒计时器。</translation>
+        <translation>一个小巧的无边框桌面时钟，带秒表和倒计时器。</translation>
     </message>
     <message>
         <source>Click its labels and digits to work it; see kiro-clock(1).</source>
@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>kiro-clock: cannot reach an X display (DISPLAY=%1); start it from a desktop session, or set DISPLAY</source>
-        <translation>kiro-clock：无法连接 X 显示 (DISPLAY=%1)；请在桌面会话中启动，或设置 DISPLAY</translation>
+        <translation>kiro-clock：无法连接到 X 显示服务器（DISPLAY=%1）；请在桌面会话中启动，或设置 DISPLAY</translation>
     </message>
 </context>
 <context>
@@ -50,17 +50,17 @@
         <translation>下午</translation>
     </message>
     <message>
-        <source>timer running</source>
-        <translation>计时器运行中</translation>
-    </message>
-    <message>
         <source>countdown finished, alarm ringing</source>
         <translation>倒计时结束，闹铃正在响</translation>
     </message>
     <message>
         <source>, </source>
-        <extracomment>Between two things the face tells, as in &quot;PM, timer running&quot;.</extracomment>
+        <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>，</translation>
+    </message>
+    <message>
+        <source>timing in progress</source>
+        <translation>正在计时</translation>
     </message>
 </context>
 <context>
@@ -86,7 +86,33 @@
     </message>
     <message>
         <source>kiro-clock: a clock with the settings file %1 is already running but does not answer; not starting a second one</source>
-        <translation>kiro-clock：使用设置文件 %1 的时钟已在运行但没有响应，不再启动第二个</translation>
+        <translation>kiro-clock：使用设置文件 %1 的时钟已在运行但没有响应，因此不启动第二个实例</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no private folder to meet other clocks in (XDG_RUNTIME_DIR=%1); starting without the one-clock check</source>
+        <translation>kiro-clock：没有可与其他时钟会合的私有文件夹（XDG_RUNTIME_DIR=%1）；将不检查是否只有一个时钟而直接启动</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>未设置</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
+        <translation>kiro-clock：%1 现在归此用户所有；无法保留其原所有者</translation>
+    </message>
+</context>
+<context>
+    <name>Sound</name>
+    <message>
+        <source>kiro-clock: no sound: %1</source>
+        <translation>kiro-clock：没有声音：%1</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
+        <translation>kiro-clock：没有声音：libSDL2-2.0.so.0 缺少所需的函数</translation>
     </message>
 </context>
 </TS>

@@ -2,11 +2,12 @@
 
 #include "platform/platform.h"
 #include "ui/accessibility.h"
+#include "ui/label_pictures.h"
+#include "ui/label_text.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
+#include <cmath>
 
 Control::Control(QWidget *parent, QPoint place) : QWidget(parent)
 {
@@ -53,25 +54,40 @@ void Label::setForeColour(QRgb colour)
 
 void Label::repaintNow() { repaint(); }
 
+// The window behind shows again where a longer caption was, since the box shrinks with it.
+// The width is the picture's at the label's own scale: Qt hints text only while it does not
+// scale, so the width that fits a caption differs between scales.
 void Label::fitToCaption()
 {
-    // The window behind shows again where a longer caption was, since the box shrinks with it.
-    // Emboldened text inks past its advance: a pixel either side keeps it off the box's edges.
-    const QFontMetrics metrics(font());
-    const int ink =
-        std::max(metrics.horizontalAdvance(captionText), metrics.boundingRect(captionText).width());
-    setFixedWidth(std::max(1, ink + (font().bold() ? 2 : 0)));
+    const QImage drawn = picture(devicePixelRatioF());
+    setFixedWidth(drawn.isNull() ? label_text::FittedWidth(font(), captionText)
+                                 : drawn.deviceIndependentSize().toSize().width());
 }
 
+Qt::Alignment Label::horizontal() const
+{
+    return alignment == Alignment::Left    ? Qt::AlignLeft
+           : alignment == Alignment::Right ? Qt::AlignRight
+                                           : Qt::AlignHCenter;
+}
+
+QImage Label::picture(qreal scale) const
+{
+    const int whole = int(std::lround(scale));
+    if (whole != scale)
+        return {};
+    return label_pictures::Picture({font(), height(), horizontal(), captionText, back, fore}, whole);
+}
+
+// From the built picture where there is one: the font system then stays unloaded.
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(back));
-    p.setPen(QColor(fore));
-    const Qt::Alignment flags = alignment == Alignment::Left    ? Qt::AlignLeft
-                                : alignment == Alignment::Right ? Qt::AlignRight
-                                                                : Qt::AlignHCenter;
-    p.drawText(rect(), int(flags | Qt::AlignVCenter | Qt::TextSingleLine), captionText);
+    const QImage drawn = picture(devicePixelRatioF());
+    if (!drawn.isNull() && drawn.deviceIndependentSize().toSize() == size())
+        p.drawImage(QPoint(0, 0), drawn);
+    else
+        label_text::Paint(p, rect(), font(), horizontal(), captionText, back, fore);
 }
 
 void Label::mousePressEvent(QMouseEvent *e)

@@ -41,6 +41,9 @@ public:
     QRgb foreColour() const { return fore; }
     void setForeColour(QRgb colour);
     void repaintNow();
+    // Whether the caption is painted from a picture built with the program at the label's screen
+    // scale, rather than through the font system.
+    bool paintsPicture() const { return !picture(devicePixelRatioF()).isNull(); }
     bool clickable() const { return isSignalConnected(QMetaMethod::fromSignal(&Label::clicked)); }
 
 signals:
@@ -53,6 +56,8 @@ protected:
 
 private:
     void fitToCaption();
+    Qt::Alignment horizontal() const;
+    QImage picture(qreal scale) const;  // null when there is none for this caption and colours
 
     QString captionText;
     QRgb back;
@@ -86,6 +91,11 @@ private:
     bool drawnStraight = false;    // on the window, but not yet in the toolkit's copy of it
     QHash<qint64, QImage> device;  // shown pictures at the screen's scale, by picture
     qreal deviceScale = 0;
+    // Where in the window the control lies and what of it no control in front covers, in the
+    // window's logical pixels, as worked out in StraightDrawing's layout `partsLayout`.
+    quint64 partsLayout = 0;
+    QPoint placeInWindow;
+    QRegion partsShown;
 };
 
 // One change of the face, however many pictures it takes: every picture shown and every picture

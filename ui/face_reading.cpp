@@ -53,9 +53,9 @@ QString FaceDescription(const ClockWindow &window)
         meanings << QCoreApplication::translate("FaceReading", "PM");
     const ClockModel &model = window.state();
     if (model.isCounting())
-        meanings << QCoreApplication::translate("FaceReading", "timer running");
+        meanings << QCoreApplication::translate("FaceReading", "timing in progress");
     else if (model.run() == ClockModel::Run::Ringing)
         meanings << QCoreApplication::translate("FaceReading", "countdown finished, alarm ringing");
-    //: Between two things the face tells, as in "PM, timer running".
+    //: Between two things the face tells, as in "PM, timing in progress".
     return meanings.join(QCoreApplication::translate("FaceReading", ", "));
 }

@@ -29,6 +29,12 @@ void CopyPixels(const QImage &from, const QRect &area, QImage &to, QPoint at)
 
 }  // namespace
 
+class StraightDrawing;
+
+namespace {
+StraightDrawing *lastUsed = nullptr;
+}
+
 // Watches one top-level window for the moments the toolkit repaints it or the server exposes it,
 // and first has every control that was drawn straight onto the window repaint into the toolkit's
 // copy, which would otherwise still hold the pictures before.
@@ -44,12 +50,21 @@ public:
         everyOne().insert(topLevel, this);
     }
 
-    ~StraightDrawing() override { everyOne().remove(topLevel); }
+    ~StraightDrawing() override
+    {
+        everyOne().remove(topLevel);
+        if (lastUsed == this)
+            lastUsed = nullptr;
+    }
 
+    // Asked for at least twice a face change, nearly always for the one window.
     static StraightDrawing &of(QWidget *topLevel)
     {
+        if (lastUsed && lastUsed->topLevel == topLevel)
+            return *lastUsed;
         StraightDrawing *drawing = everyOne().value(topLevel);
-        return drawing ? *drawing : *new StraightDrawing(topLevel);
+        lastUsed = drawing ? drawing : new StraightDrawing(topLevel);
+        return *lastUsed;
     }
 
     // A picture mattering only once it is part of a change: inside one, it waits for its end.
@@ -176,26 +191,30 @@ private:
     {
         PictureControl *only = controls.size() == 1 ? controls[0] : nullptr;
         if (only && only->isVisible() && visibleParts(only).rectCount() == 1 &&
-            area == QRect(only->mapTo(topLevel, QPoint(0, 0)), only->size()))
+            area == QRect(only->placeInWindow, only->size()))
             return only;
         return nullptr;
     }
 
     // What of a control no control in front covers, in the window's logical pixels; the same
     // until the toolkit next repaints or a picture control shows or hides.
+    // Worked out once a layout: the slots of a run keep theirs from frame to frame.
     const QRegion &visibleParts(PictureControl *control)
     {
-        auto found = partsShown.find(control);
-        if (found == partsShown.end())
-            found = partsShown.insert(
-                control, control->visibleRegion().translated(control->mapTo(topLevel, QPoint(0, 0))));
-        return *found;
+        if (control->partsLayout != layout) {
+            control->placeInWindow = control->mapTo(topLevel, QPoint(0, 0));
+            control->partsShown = control->visibleRegion().translated(control->placeInWindow);
+            control->partsLayout = layout;
+        }
+        return control->partsShown;
     }
+
+    void forgetParts() { ++layout; }
 
     void drawIntoCopy(PictureControl *control, const QRegion &parts, int k)
     {
         const QImage &pixels = control->devicePixels(k);
-        const QPoint origin = control->mapTo(topLevel, QPoint(0, 0));
+        const QPoint origin = control->placeInWindow;
         for (const QRect &part : parts)
             CopyPixels(pixels, QRect((part.topLeft() - origin) * k, part.size() * k), copy,
                        part.topLeft() * k);
@@ -205,7 +224,7 @@ private:
     // to front. Picture controls are copied from their pictures; the labels paint themselves.
     void makeCopy(int k)
     {
-        partsShown.clear();
+        forgetParts();
         staleInCopy.clear();
         copy = QImage(topLevel->size() * k, QImage::Format_RGB32);
         copy.setDevicePixelRatio(k);
@@ -243,7 +262,7 @@ private:
 
     void repaintRemembered()
     {
-        partsShown.clear();
+        forgetParts();
         for (const QPointer<PictureControl> &control : std::as_const(remembered))
             if (control && control->drawnStraight)
                 control->update();
@@ -259,8 +278,8 @@ private:
     bool layoutChanged = false;  // a picture control showed or hid in this change
     QImage copy;                 // what the window shows, in device pixels
     bool copyIsCurrent = false;
-    QHash<const PictureControl *, QRegion> partsShown;
-    QImage piece;  // the area of one change, kept for the next one of the same size
+    quint64 layout = 1;  // counts the layouts the toolkit may have changed; controls start at 0
+    QImage piece;        // the area of one change, kept for the next one of the same size
 };
 
 OnePicture::OnePicture(QWidget *window) : topLevel(window) { StraightDrawing::of(topLevel).beginChange(); }

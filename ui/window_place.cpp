@@ -153,7 +153,7 @@ void WindowPlace::toggleTopmost()
 {
     alwaysOnTop = !alwaysOnTop;
     platform::topmostBand().setTopmost(window, alwaysOnTop);
-    write(kWindowSection, kValueKey, BooleanText(alwaysOnTop));
+    write({{kWindowSection, kValueKey, BooleanText(alwaysOnTop)}});
 }
 
 // A screen gone or shrunk while the clock runs may leave it where no one can reach it.
@@ -176,20 +176,20 @@ QPointF WindowPlace::storedPlace() const
     return place;
 }
 
+// One replacement: an end between the entries must not leave half a place.
 void WindowPlace::save()
 {
-    write(kPlaceSection, kLeftKey, FloatText(TwipsOfPixels(ownPlace.x())));
-    write(kPlaceSection, kTopKey, FloatText(TwipsOfPixels(ownPlace.y())));
-    write(kWindowSection, kValueKey, BooleanText(alwaysOnTop));
+    write({{kPlaceSection, kLeftKey, FloatText(TwipsOfPixels(ownPlace.x()))},
+           {kPlaceSection, kTopKey, FloatText(TwipsOfPixels(ownPlace.y()))},
+           {kWindowSection, kValueKey, BooleanText(alwaysOnTop)}});
 }
 
-// False when the value could not be written.
-bool WindowPlace::write(const QString &section, const QString &key, const QString &value)
+// All the entries, or none when they could not be written (false).
+bool WindowPlace::write(const QList<ini::Entry> &entries)
 {
     const QString path = files.pathForWriting();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return files.carryOverStartFile(platform::profile()) &&
-           platform::profile().writeString(section, key, value, path);
+    return files.carryOverStartFile(platform::profile()) && platform::profile().writeStrings(entries, path);
 }
 
 double WindowPlace::deviceScale() const { return window ? qMax(1.0, window->devicePixelRatioF()) : 1.0; }

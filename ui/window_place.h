@@ -44,7 +44,7 @@ private:
     void bringBackOntoAScreen();
     QPointF storedPlace() const;
     void save();
-    bool write(const QString &section, const QString &key, const QString &value);
+    bool write(const QList<ini::Entry> &entries);
     double deviceScale() const;
 
     const SettingsFiles &files;

@@ -67,7 +67,7 @@ TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOr
         {"START", QAccessible::Button, false, true},
         {"STOP", QAccessible::Button, false, true},
         {"EXIT", QAccessible::Button, true, true},
-        {"Always Top", QAccessible::Button, true, true},
+        {"Default", QAccessible::Button, true, true},  // no settings file keeps the clock on top
     };
     ASSERT_EQ(w->childCount(), int(std::size(expected)));
     for (int i = 0; i < w->childCount(); ++i) {
@@ -198,7 +198,7 @@ TEST_F(AccessibilityTest, ARunningTimerReadsInWholeSeconds)
     clickLabel("startButton");
     fakes.tickTimers.runUntilIdle();
     EXPECT_EQ(reading, "00:55");
-    EXPECT_EQ(description, "timer running");
+    EXPECT_EQ(description, "timing in progress");
     EXPECT_EQ(face()->text(QAccessible::Name), "00:55.32") << "stopped, the hundredths count";
 }
 

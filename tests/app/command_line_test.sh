@@ -14,13 +14,14 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 
 # answer NAME ARGS...: runs the program with no display at all, in a folder of its own, in English
-# unless the caller sets `locale` (LANG's value).
+# unless the caller sets `locale` (LANG's value) or `language` (LANGUAGE's).
 locale=C.UTF-8
+language=""
 answer() {
   local name=$1
   shift
   (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES \
-    LANG="$locale" HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" \
+    ${language:+LANGUAGE="$language"} LANG="$locale" HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" \
     timeout 10 "$program" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err")
   echo $?
 }
@@ -51,6 +52,15 @@ locale=ja_JP.UTF-8
 check_answer help_ja "使い方: kiro-clock [--help | --version]" --help
 grep -qxF -- "  --version  バージョンを表示して終了" "$tmp/help_ja.out" || fail "--help in Japanese: $(cat "$tmp/help_ja.out")"
 check_answer version_ja "kiro-clock $version" --version
+# Every language's --help fits a terminal of 80 columns, each wide character counted as two.
+for ts in $(cd "$here/../../translations" && ls kiro-clock_*.ts); do
+  locale=${ts#kiro-clock_}
+  locale=${locale%.ts}.UTF-8
+  answer "help_$locale" --help >/dev/null
+  widest=$(LC_ALL=C.UTF-8 wc -L <"$tmp/help_$locale.out")
+  [ "$widest" -le 80 ] || fail "--help under $locale is $widest columns wide:"$'\n'"$(cat "$tmp/help_$locale.out")"
+  [ "$(head -n 1 "$tmp/help_$locale.out")" != "$usage" ] || fail "--help under $locale is in English"
+done
 locale=xx_YY.UTF-8
 check_answer help_unknown "$usage" --help
 cmp -s "$tmp/help.out" "$tmp/help_unknown.out" || fail "--help for an unknown locale is not the English text"
@@ -58,6 +68,16 @@ locale=ja_JP.UTF-8
 status=$(answer no_display_ja)
 [ "$status" -eq 1 ] || fail "no display, in Japanese: exited $status, expected 1"
 grep -qF "X ディスプレイに接続できません" "$tmp/no_display_ja.err" || fail "no display, in Japanese: $(cat "$tmp/no_display_ja.err")"
+locale=C.UTF-8
+
+# As in gettext, LANGUAGE is not read under the C locale.
+language=ja
+locale=C
+check_answer help_language_under_c "$usage" --help
+language=ja:de
+locale=de_DE.UTF-8
+check_answer help_language_first "使い方: kiro-clock [--help | --version]" --help
+language=""
 locale=C.UTF-8
 
 # Without a display, an argument that is not --help or --version is no way around the check.

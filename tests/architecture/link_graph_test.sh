@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Reads the libraries' direct links ("lib: dep dep ...", written at configure time) and fails when
-# core or profile reach Qt Gui or Widgets, or when a library other than kiro_platform links xcb,
-# SDL2 or QtDBus itself.
+# core or profile reach Qt Gui or Widgets, when a library other than kiro_platform links xcb,
+# SDL2 or QtDBus itself, or when any links Qt Network (nine more shared objects at every start).
 set -u
 graph=$1
 [ -s "$graph" ] || { echo "no link graph at $graph"; exit 1; }
@@ -40,5 +40,10 @@ for lib in "${!links[@]}"; do
 done
 grep -qE 'PkgConfig::SDL2|kiro_sdl2_headers' <<<"${links[kiro_platform]}" || {
   echo "kiro_platform no longer lists SDL2: the check has gone blind"; exit 1; }
-[ $status -eq 0 ] && echo "ok: only kiro_platform links xcb, SDL2 and QtDBus"
+for lib in "${!links[@]}"; do
+  if grep -qE 'Qt6::Network' <<<"${links[$lib]}"; then
+    echo "FAIL: $lib links Qt Network: ${links[$lib]}"; status=1
+  fi
+done
+[ $status -eq 0 ] && echo "ok: only kiro_platform links xcb, SDL2 and QtDBus, and nothing links Qt Network"
 exit $status

@@ -278,7 +278,65 @@ INSTANTIATE_TEST_SUITE_P(Runs, ClockModelWake,
                          ::testing::Values(Wake{"CountUpAtStart", false, 0, 7},
                                            Wake{"CountUpMidHundredth", false, 20, 27},
                                            Wake{"CountdownAtStart", true, 0, 2},
-                                           Wake{"CountdownNearTheEnd", true, 996, 1001}),
+                                           Wake{"CountdownNearTheEnd", true, 996, 1001},
+                                           Wake{"CountdownLastHundredth", true, 995, 1001},
+                                           Wake{"CountUpNinetyNine", false, 1990, 2001}),
                          [](const auto &row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The face rule itself, tried millisecond by millisecond.
+int SearchedNextFace(int64_t t, int step)
+{
+    const FaceValues now = FaceValuesOf(t);
+    for (int d = 1; d < kLongestHoldMs; ++d)
+        if (FaceValuesOf(t + int64_t(step) * d) != now)
+            return d;
+    return kLongestHoldMs;
+}
+
+// Every reading of an hour and a bit either way, the ends of an hour's range and the millisecond
+// past a countdown's end included, against the face rule.
+TEST(NextFaceChange, IsTheFirstMillisecondTheFaceRuleChanges)
+{
+    int wrong = 0;
+    for (const int step : {+1, -1})
+        for (int64_t t = -1500; t <= 3601500; ++t)
+            if (MillisecondsToNextFace(t, step) != SearchedNextFace(t, step) && wrong++ < 5)
+                ADD_FAILURE() << "t " << t << " step " << step << ": " << MillisecondsToNextFace(t, step)
+                              << " against " << SearchedNextFace(t, step);
+    EXPECT_EQ(wrong, 0);
+}
+
+struct Hold {
+    const char *name;
+    int64_t t;
+    int step;
+    int expected;
+};
+
+void PrintTo(const Hold &h, std::ostream *os) { *os << h.name; }
+
+class NextFaceChangeAt : public ::testing::TestWithParam<Hold> {};
+
+TEST_P(NextFaceChangeAt, Edge)
+{
+    EXPECT_EQ(MillisecondsToNextFace(GetParam().t, GetParam().step), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, NextFaceChangeAt,
+    ::testing::Values(Hold{"UpTieToEvenStays", 5, +1, 1},                 // .005 reads .00, .006 .01
+                      Hold{"UpTieToEvenComes", 14, +1, 1},                // .015 reads .02
+                      Hold{"UpNinetyNineHoldsToTheSecond", 986, +1, 14},  // .986 to .999 read .99
+                      Hold{"UpAcrossTheMinute", 59999, +1, 1},
+                      Hold{"DownNinetyNineFromTheSecond", 1999, -1, 14},  // 1.999 to 1.986 read 1.99
+                      Hold{"DownTieToEven", 1016, -1, 2},                 // 1.015 still reads 1.02
+                      Hold{"DownZeroHundredthsToTheSecondBefore", 1005, -1, 6},
+                      Hold{"DownLastHundredthToTheEndTick", 3, -1, 9},  // 0.003 to -0.005 read .00
+                      Hold{"DownPastTheEnd", -1, -1, 5}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
         },
         3000, &shot))
         << Describe(shot);
-    EXPECT_TRUE(WaitUntil([&] { return reader.description(face) == "timer running"; }, 3000, 50))
+    EXPECT_TRUE(WaitUntil([&] { return reader.description(face) == "timing in progress"; }, 3000, 50))
         << reader.description(face).toStdString();
     ASSERT_TRUE(reader.press(children[9])) << "STOP";
     EXPECT_TRUE(WaitForShot(
@@ -408,10 +408,10 @@ TEST_P(DescriptionLanguage, TheFaceIsDescribedInTheUsersLanguage)
         << reader.description(face).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, DescriptionLanguage,
-    ::testing::Values(Descriptions{"japanese", "ja_JP.UTF-8", "午前", "午後", "タイマー動作中",
-                                   "カウントダウン終了、アラーム鳴動中"},
-                      Descriptions{"unknown_locale", "xx_YY.UTF-8", "AM", "PM", "timer running",
-                                   "countdown finished, alarm ringing"}),
-    [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, DescriptionLanguage,
+                         ::testing::Values(Descriptions{"japanese", "ja_JP.UTF-8", "午前", "午後", "計測中",
+                                                        "カウントダウン終了、アラーム鳴動中"},
+                                           Descriptions{"unknown_locale", "xx_YY.UTF-8", "AM", "PM",
+                                                        "timing in progress",
+                                                        "countdown finished, alarm ringing"}),
+                         [](const auto &row) { return std::string(row.param.name); });

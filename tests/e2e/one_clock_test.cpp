@@ -1,8 +1,13 @@
 // The keyboard focus at start, and one clock for each settings file.
 #include "e2e/e2e_checks.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace e2e;
 using StartFocus = E2ETest;
@@ -43,6 +48,12 @@ bool Above(const RunningProgram &upper, const RunningProgram &lower)
 }
 
 QStringList LinesOf(RunningProgram &clock) { return clock.log().split('\n', Qt::SkipEmptyParts); }
+
+// Everything in a folder, sockets and hidden files included.
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+}
 
 }  // namespace
 
@@ -154,6 +165,60 @@ TEST_F(OneClock, AClockKilledWithSignalNineNeverBlocksTheNextStart)
     const auto again = folder.launch(Audio::Dummy, Expect::NoWindow);
     EXPECT_EQ(again->waitForExit(10000), std::optional<int>(0)) << again->log().toStdString();
     EXPECT_TRUE(KeyShowsStart(*next));
+
+    // And it takes away what the killed clock left, once it ends.
+    ASSERT_TRUE(next->click(LabelPoint(layout::LabelExit)));
+    EXPECT_EQ(next->waitForExit(3000), std::optional<int>(0));
+    EXPECT_EQ(Entries(runtime.path()), QStringList());
+}
+
+TEST_F(OneClock, EveryEndLeavesTheRuntimeFolderEmpty)
+{
+    struct End {
+        const char *name;
+        std::function<bool(RunningProgram &)> make;
+    };
+    const End ends[] = {
+        {"EXIT", [](RunningProgram &c) { return c.click(LabelPoint(layout::LabelExit)); }},
+        {"the window manager's close", [](RunningProgram &c) { return c.key("alt+F4"); }},
+        {"SIGTERM", [](RunningProgram &c) { return c.signal(SIGTERM); }},
+        {"SIGINT", [](RunningProgram &c) { return c.signal(SIGINT); }},
+        {"SIGHUP", [](RunningProgram &c) { return c.signal(SIGHUP); }},
+    };
+    for (const End &end : ends) {
+        SCOPED_TRACE(end.name);
+        const auto clock = folder.launch();
+        ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+        ASSERT_EQ(Entries(runtime.path()).size(), 2) << Entries(runtime.path()).join(' ').toStdString();
+        ASSERT_TRUE(end.make(*clock));
+        EXPECT_EQ(clock->waitForExit(3000), std::optional<int>(0));
+        EXPECT_EQ(Entries(runtime.path()), QStringList());
+    }
+}
+
+// With the runtime folder unset and the folder of the temporary folder open to others, there is no
+// private folder: a second start still finds the first, and nothing is left in either folder.
+TEST_F(OneClock, WithNoPrivateFolderASecondStartStillHandsOver)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString open = temp.filePath("kiro-clock-" + QString::number(::getuid()));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0) << std::strerror(errno);
+    const EnvEdit noPrivateFolder = [&](QProcessEnvironment &env) {
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", temp.path());
+    };
+    const auto first = folder.launch(Audio::Dummy, noPrivateFolder);
+    ASSERT_FALSE(first->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    const auto again = folder.launch(Audio::Dummy, Expect::NoWindow, noPrivateFolder);
+    EXPECT_EQ(again->waitForExit(10000), std::optional<int>(0)) << again->log().toStdString();
+    EXPECT_TRUE(again->log().contains("already running")) << again->log().toStdString();
+    EXPECT_FALSE(first->log().contains("no private folder")) << first->log().toStdString();
+    EXPECT_EQ(VisibleClockWindows().size(), 1)
+        << "windows: " << VisibleClockWindows().join(' ').toStdString();
+    EXPECT_TRUE(first->running());
+    EXPECT_EQ(Entries(open), QStringList());
 }
 
 TEST_F(OneClock, AStoppedClockIsNotDoubledAndTheSecondStartSaysWhy)

@@ -43,6 +43,10 @@ public:
     // The command line the copies get after the program's name; none unless a test gives one.
     QStringList arguments() const { return programArguments; }
     void setArguments(const QStringList &given) { programArguments = given; }
+    // A command the copies are started through, the program's path and arguments after it (a shell
+    // that changes what the program inherits, then execs it); none unless a test gives one.
+    QStringList launcher() const { return programLauncher; }
+    void setLauncher(const QStringList &given) { programLauncher = given; }
     // Starts the copy and, unless told not to, waits for its window; check RunningProgram::window().
     std::unique_ptr<RunningProgram> launch(Audio audio = Audio::Dummy, Expect expect = Expect::Window,
                                            const EnvEdit &edit = {});
@@ -55,6 +59,7 @@ private:
     QTemporaryDir temporary;
     QString sharedRuntimeDir;
     QStringList programArguments;
+    QStringList programLauncher;
     QString problem;
 };
 

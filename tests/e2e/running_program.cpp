@@ -32,7 +32,12 @@ RunningProgram::RunningProgram(const ProgramFolder &folder, Audio audio, Expect 
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(folder.file("kiro-clock"), folder.arguments());
+    const QStringList launcher = folder.launcher();
+    if (launcher.isEmpty())
+        process.start(folder.file("kiro-clock"), folder.arguments());
+    else
+        process.start(launcher.first(),
+                      launcher.mid(1) + QStringList{folder.file("kiro-clock")} + folder.arguments());
     if (process.waitForStarted(5000) && expect == Expect::Window)
         findWindow();
 }

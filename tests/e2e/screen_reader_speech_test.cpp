@@ -197,7 +197,7 @@ TEST_F(ScreenReaderSpeech, OrcaStartedAfterTheClockSpeaksItsReading)
     ASSERT_TRUE(clock->click(layout::LabelStart + QPoint(5, 5)));
     forgetSaid();
     ASSERT_TRUE(clock->keyToFocus("KP_Enter"));
-    EXPECT_FALSE(hears("KIRO-CLOCK frame 00:0[0-3], timer running", 3000).isEmpty())
+    EXPECT_FALSE(hears("KIRO-CLOCK frame 00:0[0-3], timing in progress", 3000).isEmpty())
         << "orca said: " << said().toStdString();
     QTest::qWait(3500);
     forgetSaid();
@@ -215,7 +215,7 @@ TEST_F(ScreenReaderSpeech, OrcaStartedAfterTheClockSpeaksItsReading)
     forgetSaid();
     ASSERT_TRUE(clock->keyToFocus("KP_Enter"));
     // A stop on a whole hundredth of zero (one in a hundred) reads without them.
-    EXPECT_FALSE(hears("KIRO-CLOCK frame 00:0[6-8](\\.\\d\\d)?\\b(?!, timer)", 5000).isEmpty())
+    EXPECT_FALSE(hears("KIRO-CLOCK frame 00:0[6-8](\\.\\d\\d)?\\b(?!, timing)", 5000).isEmpty())
         << "orca said: " << said().toStdString();
     forgetSaid();
     std::printf("orca said, in order:\n%s\n", qPrintable(transcript));

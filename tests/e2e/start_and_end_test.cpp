@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace e2e;
 using StartAndEnd = E2ETest;
@@ -91,6 +94,39 @@ TEST_F(StartAndEnd, EndSignalsEndWithStatusZero)
         std::printf("%s: ended within %lld ms\n", strsignal(number), static_cast<long long>(watch.elapsed()));
         EXPECT_TRUE(QDir(folder.path()).entryList({"*.kiro-tmp-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+// Started through nohup, which ignores SIGHUP, the clock leaves it ignored; SIGTERM still ends it.
+TEST_F(StartAndEnd, SighupIgnoredOnEntryStaysIgnored)
+{
+    folder.setLauncher({"nohup"});
+    const auto program = folder.launch();
+    ASSERT_FALSE(program->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(program->signal(SIGHUP));
+    QThread::msleep(500);
+    ASSERT_TRUE(program->running()) << "SIGHUP ended a clock started through nohup";
+    std::string why;
+    EXPECT_GE(WaitForCurrentTime(*program, 3000, &why), 0) << why;
+    ASSERT_TRUE(program->signal(SIGTERM));
+    EXPECT_EQ(program->waitForExit(3000), std::optional<int>(0));
+}
+
+// Its stderr a pipe whose reader has gone, as in `kiro-clock 2>&1 | true`: a line written then
+// (here: no sound, the disk driver's file a pipe nobody reads) is dropped, and the clock goes on.
+TEST_F(StartAndEnd, ALineToAClosedStderrIsDropped)
+{
+    const QString neverRead = folder.file("never-read.raw");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(neverRead).constData(), 0600), 0);
+    folder.setLauncher({"bash", "-c", "exec 2> >(exit 0); exec \"$0\" \"$@\""});
+    const auto clock = folder.launch(
+        Audio::Disk, [&](QProcessEnvironment &env) { env.insert("SDL_DISKAUDIOFILE", neverRead); });
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    ASSERT_TRUE(StartCountdown(*clock, 1));
+    ASSERT_TRUE(WaitForRunOut(*clock, 1));
+    QThread::msleep(1500);  // the sound is given up a second after START, and said
+    ASSERT_TRUE(clock->running()) << "a line to the closed pipe ended the clock";
+    ASSERT_TRUE(clock->signal(SIGTERM));
+    EXPECT_EQ(clock->waitForExit(3000), std::optional<int>(0));
 }
 
 // A key after a run-out plays end.wav to its end (1.1 s) with the main thread held by it; a signal

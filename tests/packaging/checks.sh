@@ -44,6 +44,9 @@ installed_files() {
   for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/kiro-clock.png"; done
 }
 
+# The languages of the translated manual pages, as packaging/man/po4a.cfg lists them.
+manual_languages() { sed -n 's/^\[po4a_langs\] *//p' "$here/../../packaging/man/po4a.cfg"; }
+
 # check_same_lines WHAT EXPECTED ACTUAL: the same set of lines, order aside.
 check_same_lines() {
   local diff
@@ -51,7 +54,7 @@ check_same_lines() {
 }
 
 # The languages of the desktop entry and the metainfo besides English.
-translated_languages="ja de fr es zh_CN ko"
+translated_languages=$(grep -v '^#' "$here/../../packaging/po/LINGUAS")
 
 # check_desktop_file FILE: valid for desktop-file-validate, launches our program with our icon, and
 # has its name, comment and keywords in every language.
@@ -68,7 +71,7 @@ check_desktop_file() {
       grep -q "^$key\[$language\]=." "$file" || fail "$file has no $key[$language]"
     done
   done
-  grep -qxF "Comment[ja]=タイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
+  grep -qxF "Comment[ja]=カウントダウンタイマー付きの小さな枠なし時計" "$file" || fail "$file has not the Japanese comment"
 }
 
 # check_metainfo FILE: valid AppStream down to the pedantic notes, named after its id, naming the
@@ -183,18 +186,16 @@ check_icon_theme() {
   rm -f "$halved" "$raster"
 }
 
-# check_plays_own_start_sound PROGRAM WAV: the program, started in a folder of its own without
-# sounds, shows its window, and START plays WAV through SDL's disk driver; EXIT ends it with 0.
-# Needs an X display with nothing under test on it but this.
-check_plays_own_start_sound() {
-  local program=$1 wav=$2 run heard pid window info left top size status
-  run=$(mktemp -d)
-  heard=$run/heard.raw
+# run_start_and_exit PROGRAM RUN [VAR=VALUE...]: starts PROGRAM in the folder RUN, with a home of
+# its own there and the variables given, checks that its 204x104 window shows, clicks TM, START
+# (a zero length counts up, playing start.wav) and EXIT, and checks that it ends with 0. Its
+# output is in RUN/clock.log. Needs an X display with nothing under test on it but this.
+run_start_and_exit() {
+  local program=$1 run=$2 pid window info left top size status
+  shift 2
   mkdir -p "$run/home/.config"
   (
-    cd "$run" &&
-      HOME=$run/home XDG_CONFIG_HOME=$run/home/.config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$heard \
-        exec "$program"
+    cd "$run" && exec env HOME="$run/home" XDG_CONFIG_HOME="$run/home/.config" "$@" "$program"
   ) >"$run/clock.log" 2>&1 &
   pid=$!
 
@@ -208,8 +209,7 @@ check_plays_own_start_sound() {
     kill "$pid" 2>/dev/null
     cat "$run/clock.log" >&2
     fail "no visible window of $program within 20 s"
-    rm -rf "$run"
-    return
+    return 1
   fi
   info=$(xwininfo -id "$window")
   left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
@@ -223,7 +223,7 @@ check_plays_own_start_sound() {
   sleep 0.3
   click 48 77 # TM
   sleep 0.5
-  click 69 77 # START: a zero length counts up, playing start.wav
+  click 69 77 # START
   sleep 1.2
   click 165 80 # EXIT
   status=""
@@ -238,11 +238,36 @@ check_plays_own_start_sound() {
   if [ -z "$status" ]; then
     kill "$pid" 2>/dev/null
     fail "$program did not end within 5 s of the click on EXIT"
+    return 1
   elif [ "$status" -ne 0 ]; then
     cat "$run/clock.log" >&2
     fail "$program ended with status $status, expected 0"
+    return 1
   fi
-  check_heard "$wav" "$heard"
+}
+
+# check_plays_own_start_sound PROGRAM WAV: the program, started in a folder of its own without
+# sounds, plays WAV on START through SDL's disk driver.
+check_plays_own_start_sound() {
+  local program=$1 wav=$2 run
+  run=$(mktemp -d)
+  run_start_and_exit "$program" "$run" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$run/heard.raw" &&
+    check_heard "$wav" "$run/heard.raw"
+  rm -rf "$run"
+}
+
+# check_runs_silent_without_sdl PROGRAM: where SDL 2 cannot be loaded (a file that is no library
+# comes first in the search path), the program runs and ends as ever, saying once that it has no
+# sound.
+check_runs_silent_without_sdl() {
+  local program=$1 run
+  run=$(mktemp -d)
+  mkdir "$run/lib"
+  echo "not a library" >"$run/lib/libSDL2-2.0.so.0"
+  if run_start_and_exit "$program" "$run" LD_LIBRARY_PATH="$run/lib"; then
+    [ "$(grep -c '^kiro-clock: no sound: ' "$run/clock.log")" -eq 1 ] ||
+      fail "without SDL the program did not say once that it has no sound:"$'\n'"$(cat "$run/clock.log")"
+  fi
   rm -rf "$run"
 }
 

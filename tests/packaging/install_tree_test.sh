@@ -20,7 +20,7 @@ fi
 
 expected="$(installed_files)
 share/man/man1/kiro-clock.1
-share/man/ja/man1/kiro-clock.1"
+$(for language in $(manual_languages); do echo "share/man/$language/man1/kiro-clock.1"; done)"
 check_same_lines "installed files" "$expected" "$(cd "$root" && find . -type f | sed 's|^\./||')"
 
 [ -x "$root/bin/kiro-clock" ] || fail "bin/kiro-clock is not executable"
@@ -30,7 +30,7 @@ done
 check_desktop_file "$root/share/applications/kiro-clock.desktop"
 check_metainfo "$root/share/metainfo/org.example.kiroclock.metainfo.xml"
 check_manual_page "$root/share/man/man1/kiro-clock.1"
-check_manual_page "$root/share/man/ja/man1/kiro-clock.1"
+for language in $(manual_languages); do check_manual_page "$root/share/man/$language/man1/kiro-clock.1"; done
 check_icon_theme "$root/share/icons/hicolor"
 
 [ "$failures" -eq 0 ] || finish

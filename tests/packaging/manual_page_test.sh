@@ -20,6 +20,12 @@ done
 for variable in DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR SDL_AUDIODRIVER XDG_CONFIG_HOME; do
   grep -qxF ".B $variable" "$page" || fail "$page describes no $variable"
 done
+# How the alarm ends, as the clock does it: CL is hidden while it rings, a move counts in timer mode.
+flat=$(LC_ALL=C.UTF-8 MANWIDTH=1000 man -l "$page" 2>/dev/null | tr -s ' \n' ' ')
+for said in "click TM or START, use the notification's action, or, in timer mode, move the mouse over the face" \
+  "CL is hidden while the alarm rings"; do
+  grep -qF "$said" <<<"$flat" || fail "$page does not say \"$said\""
+done
 # Under the C locale the Japanese drops out: what it names must still be readable, romanised.
 plain=$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null)
 for romanised in "(gozen, AM)" "(gogo, PM)" "(keisokuchuu, running)" "[ichi]" "yoko=3000" "tate=1500" "[uindou]" \

@@ -306,6 +306,8 @@ public:
             return;
         }
         checkOneLineTouched(old, document.bytes());
+        // Each line is read on its own, so what was written reads back whatever the rest became.
+        require(document.value(section.text, key.text) == value.text);
         // A Shift_JIS file whose only odd bytes were just replaced may now read as UTF-8, a mixed file
         // as one encoding or mostly the other; what was found before no longer compares.
         if (utf8 && !mixed)
@@ -316,7 +318,6 @@ public:
             edited.clear();
             return;
         }
-        require(document.value(section.text, key.text) == value.text);
         const size_t entry = entryIndex(sectionIndex, keyIndex);
         std::erase_if(edited, [entry](const Found &found) { return sameEntry(found.entry, entry); });
         edited.push_back({entry, value.text});

@@ -64,15 +64,40 @@ bool isOurTemporary(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-// Writes two values in turn until killed; tells the parent once the first write is complete.
-[[noreturn]] void writeForever(const QString &path, int ready)
+using Save = bool (*)(ini::Profile &, const QString &path, unsigned n);
+
+// Two values in turn.
+bool saveValue(ini::Profile &profile, const QString &path, unsigned n)
+{
+    static const QString values[] = {QString(kValueSize, u'a'), QString(kValueSize, u'b')};
+    return profile.writeString(text("ウインドウ"), text("値"), values[n % 2], path);
+}
+
+// The n-th place of a save as the window makes it: across, down and the switch, whose values all
+// follow from n, so a file holding parts of two saves tells.
+QByteArray placeFile(unsigned n)
+{
+    return "; " + QByteArray(kValueSize, 'x') + "\n[位置]\nよこ=" + QByteArray::number(15 * n) +
+           "\nたて=" + QByteArray::number(15 * n + 7) + "\n[ウインドウ]\n値=" + (n % 2 ? "True" : "False") +
+           "\n";
+}
+
+bool savePlace(ini::Profile &profile, const QString &path, unsigned n)
+{
+    return profile.writeStrings({{text("位置"), text("よこ"), QString::number(15 * n)},
+                                 {text("位置"), text("たて"), QString::number(15 * n + 7)},
+                                 {text("ウインドウ"), text("値"), n % 2 ? "True" : "False"}},
+                                path);
+}
+
+// Saves until killed; tells the parent once the first save is complete.
+[[noreturn]] void saveForever(const QString &path, int ready, Save save)
 {
     std::unique_ptr<ini::Profile> profile(ini::makeIniProfile());
-    const QString values[] = {QString(kValueSize, u'a'), QString(kValueSize, u'b')};
-    for (unsigned n = 0;; ++n) {
-        if (!profile->writeString(text("ウインドウ"), text("値"), values[n % 2], path))
+    for (unsigned n = 1;; ++n) {
+        if (!save(*profile, path, n))
             _exit(1);
-        if (n == 0) {
+        if (n == 1) {
             const char byte = 1;
             if (::write(ready, &byte, 1) != 1)
                 _exit(1);
@@ -83,7 +108,7 @@ bool isOurTemporary(const QString &name)
 
 class Writer {
 public:
-    explicit Writer(const QString &path)
+    Writer(const QString &path, Save save)
     {
         int fds[2];
         if (::pipe(fds) != 0)
@@ -91,7 +116,7 @@ public:
         pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
-            writeForever(path, fds[1]);
+            saveForever(path, fds[1], save);
         }
         ::close(fds[1]);
         char byte = 0;
@@ -135,7 +160,7 @@ TEST(ProfileKilledWriter, LeavesTheOldOrTheNewFileEveryTime)
         InFolder folder;
         folder.put(fileWith("False"));
         putLookalikes(folder);
-        Writer writer(folder.path());
+        Writer writer(folder.path(), saveValue);
         ASSERT_TRUE(writer.started());
         ::usleep(useconds_t(pauseMicroseconds(random)));
         ASSERT_TRUE(writer.kill());
@@ -156,6 +181,36 @@ TEST(ProfileKilledWriter, LeavesTheOldOrTheNewFileEveryTime)
         expectLookalikesKept(folder);
     }
     std::cout << leftBehind << " of " << kRounds << " kills left a temporary file behind\n";
+}
+
+// Several values of one save change together, whenever the writer is killed.
+TEST(ProfileKilledWriter, LeavesAWholeSaveOfSeveralValuesEveryTime)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pauseMicroseconds(0, 20000);
+
+    constexpr int kSaveRounds = 100;
+    unsigned savesSeen = 0;
+    for (int round = 0; round < kSaveRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        InFolder folder;
+        folder.put(placeFile(0));
+        Writer writer(folder.path(), savePlace);
+        ASSERT_TRUE(writer.started());
+        ::usleep(useconds_t(pauseMicroseconds(random)));
+        ASSERT_TRUE(writer.kill());
+
+        const std::optional<QByteArray> left = folder.contents();
+        ASSERT_TRUE(left.has_value());
+        const int32_t across = folder.profile().readInt(text("位置"), text("よこ"), -1, folder.path());
+        ASSERT_GE(across, 15);
+        const unsigned n = unsigned(across / 15);
+        EXPECT_EQ(*left, placeFile(n)) << "not one whole save";
+        savesSeen += n;
+    }
+    std::cout << kSaveRounds << " writers killed after " << savesSeen << " saves in all\n";
 }
 
 TEST(ProfileLeftovers, TheNextWriteRemovesThemButNotOneStillBeingWritten)

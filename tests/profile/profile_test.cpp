@@ -102,6 +102,14 @@ const TextRead kTextReads[] = {
     {"ShiftJisBracketAsSecondByte", "[" SJ_ZONE "]\n" SJ_SO "=" SJ_HYO "\n", "ゾーン", "ソ", "表"},
     {"ShiftJisLeadByteBeforeLineEnd", "[a]\nk=\x88\nj=2\n", "a", "j", "2"},
     {"Latin1ByteInAUtf8File", "; caf\xE9\n[位置]\nよこ=1500\nたて=750\n", "位置", "たて", "750"},
+    {"Utf8FileWithAShiftJisHeader", "[位置]\nよこ=1500\nたて=750\n[" SJ_WINDOW "]\n値=True\n", "位置", "たて",
+     "750"},
+    {"Utf8FileWithAShiftJisHeaderFindsItsKeys", "[位置]\nよこ=1500\n[" SJ_WINDOW "]\n値=True\n", "ウインドウ",
+     "値", "True"},
+    {"ShiftJisFileWithAUtf8Line", "[" SJ_POSITION "]\r\n" SJ_ACROSS "=1500\r\nたて=750\r\n", "位置", "たて",
+     "750"},
+    {"ShiftJisFileWithAUtf8Value", "[" SJ_POSITION "]\r\n" SJ_ACROSS "=1500\r\nk=表ソ\r\n", "位置", "k",
+     "表ソ"},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, ReadText, testing::ValuesIn(kTextReads), rowName<TextRead>);
 
@@ -255,11 +263,72 @@ const Edit kEdits[] = {
     {"ShiftJisBracketAsSecondByte", "[" SJ_ZONE "]\nk=1\n", "ゾーン", "k", "2", "[" SJ_ZONE "]\nk=2\n"},
     {"Latin1ByteInAUtf8FileKeepsItsSections", "; caf\xE9\n[位置]\nよこ=1500\n[ウインドウ]\n", "位置", "たて",
      "750", "; caf\xE9\n[位置]\nよこ=1500\nたて=750\n[ウインドウ]\n"},
+    {"Utf8FileWithAShiftJisHeaderReplace", "[位置]\nよこ=1\n[" SJ_WINDOW "]\n値=False\n", "ウインドウ", "値",
+     "True", "[位置]\nよこ=1\n[" SJ_WINDOW "]\n値=True\n"},
+    {"Utf8FileWithAShiftJisHeaderNewKeyInUtf8", "[位置]\nよこ=1\nたて=2\n[" SJ_WINDOW "]\n", "ウインドウ",
+     "値", "表", "[位置]\nよこ=1\nたて=2\n[" SJ_WINDOW "]\n値=表\n"},
+    {"ShiftJisFileWithAUtf8LineReplaceInUtf8", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=表\n", "位置", "k",
+     "ソ", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=ソ\n"},
+    {"ShiftJisFileWithAUtf8LineNewKeyInShiftJis", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=表\n", "位置",
+     "たて", "表", "[" SJ_POSITION "]\n" SJ_ACROSS "=1\nk=表\n" SJ_DOWN "=" SJ_HYO "\n"},
+    {"ShiftJisFileWithAUtf8HeaderNewSectionInShiftJis", "[位置]\n" SJ_ACROSS "=1\n" SJ_DOWN "=2\n",
+     "ウインドウ", "値", "True",
+     "[位置]\n" SJ_ACROSS "=1\n" SJ_DOWN "=2\n[" SJ_WINDOW "]\n" SJ_VALUE "=True\n"},
+    // ﾂｱ in Shift_JIS is C2 B1, the UTF-8 of ±.
+    {"ShiftJisValueThatWouldReadAsUtf8WritesItsLineInUtf8", "[" SJ_POSITION "]\nk = 1  \n", "位置", "k", "ﾂｱ",
+     "[" SJ_POSITION "]\nk = ﾂｱ  \n"},
+    {"ShiftJisNewLineThatWouldReadAsUtf8IsWrittenInUtf8", "[" SJ_POSITION "]\n", "位置", "k", "ﾂｱ",
+     "[" SJ_POSITION "]\nk=ﾂｱ\n"},
     {"MixedFileEachLineInItsOwnEncoding",
      "[" SJ_POSITION "]\n" SJ_ACROSS "=1\n[ウインドウ]\n値=False\n\xE9\n", "位置", "よこ", "表",
      "[" SJ_POSITION "]\n" SJ_ACROSS "=" SJ_HYO "\n[ウインドウ]\n値=False\n\xE9\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, WriteValue, testing::ValuesIn(kEdits), rowName<Edit>);
+
+// ---- several values in one write ----
+
+TEST(ProfileWriteSeveral, StoresThemAllInOneFile)
+{
+    InFolder folder;
+    folder.put("[ウインドウ]\n値=False\n");
+    ASSERT_TRUE(folder.profile().writeStrings({{text("位置"), text("よこ"), "1500"},
+                                               {text("位置"), text("たて"), "750"},
+                                               {text("ウインドウ"), text("値"), "True"}},
+                                              folder.path()));
+    EXPECT_EQ(folder.contents(), QByteArray("[ウインドウ]\n値=True\n[位置]\nよこ=1500\nたて=750\n"));
+}
+
+TEST(ProfileWriteSeveral, TheLaterOfTwoEntriesForOneKeyWins)
+{
+    InFolder folder;
+    ASSERT_TRUE(folder.profile().writeStrings({{"a", "k", "1"}, {"A", "K", "2"}}, folder.path()));
+    EXPECT_EQ(folder.contents(), QByteArray("[a]\nk=2\n"));
+}
+
+TEST(ProfileWriteSeveral, OneEntryThatCannotBeStoredStoresNone)
+{
+    InFolder folder;
+    const QByteArray before = "[" SJ_POSITION "]\n" SJ_ACROSS "=1\n";
+    folder.put(before);
+    EXPECT_FALSE(folder.profile().writeStrings(
+        {{text("位置"), text("よこ"), "2"}, {text("位置"), text("たて"), text("😀")}}, folder.path()));
+    EXPECT_EQ(folder.contents(), before);
+}
+
+// The window's save on a UTF-8 file one of whose lines another editor wrote in Shift_JIS.
+TEST(ProfileWriteSeveral, AMixedFileKeepsEachLineInItsEncodingAndGainsNoSection)
+{
+    InFolder folder;
+    folder.put("; 値\n[位置]\nよこ=1500\nたて=750\n\n[" SJ_WINDOW "]\n値=False\n");
+    ini::Profile &profile = folder.profile();
+    EXPECT_EQ(profile.readInt(text("位置"), text("たて"), 200, folder.path()), 750);
+    ASSERT_TRUE(profile.writeStrings({{text("位置"), text("よこ"), "3000"},
+                                      {text("位置"), text("たて"), "45"},
+                                      {text("ウインドウ"), text("値"), "True"}},
+                                     folder.path()));
+    EXPECT_EQ(folder.contents(),
+              QByteArray("; 値\n[位置]\nよこ=3000\nたて=45\n\n[" SJ_WINDOW "]\n値=True\n"));
+}
 
 // ---- writes that cannot be stored ----
 
@@ -347,6 +416,7 @@ struct Hostile {
     const char *expected;  // nullptr: the default
     bool writable;
     Setup check = nullptr;  // after the write
+    bool needsRoot = false;
 };
 
 QByteArray bigFile()
@@ -395,14 +465,8 @@ void nothing(const InFolder &, const QString &) {}
 constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
 
-void skipUnlessRoot()
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make a file another user owns";
-}
 void makeOthersFile(const InFolder &folder, const QString &path)
 {
-    skipUnlessRoot();
     folder.put("[a]\nk=1\n", path);
     ASSERT_EQ(::chown(QFile::encodeName(path), kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path), 0640), 0);
@@ -426,7 +490,6 @@ void linkAndTargetThere(const InFolder &folder, const QString &path)
 }
 void makeDanglingIntoOthersFolder(const InFolder &folder, const QString &path)
 {
-    skipUnlessRoot();
     ASSERT_TRUE(QDir().mkpath(folder.path("theirs")));
     ASSERT_EQ(::chown(QFile::encodeName(folder.path("theirs")), kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(::symlink("theirs/kiro-clock.ini", QFile::encodeName(path)), 0);
@@ -447,10 +510,12 @@ std::pair<mode_t, std::optional<QByteArray>> snapshot(const InFolder &folder, co
 TEST_P(HostilePath, ReadsDefaultsAndWritesOnlyWhereItCan)
 {
     const Hostile &row = GetParam();
+    if (row.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file or folder another user owns";
     InFolder folder;
     const QString path = folder.path(row.fileName);
     row.setup(folder, path);
-    if (IsSkipped())
+    if (HasFatalFailure())
         return;
     ini::Profile &profile = folder.profile();
     const QString expected = row.expected ? text(row.expected) : kDefault;
@@ -477,13 +542,20 @@ const Hostile kHostile[] = {
     {"BigFilePastOneMebibyteIsNot", "kiro-clock.ini", makeBig, "b", nullptr, false},
     {"OnlyNulBytes", "kiro-clock.ini", makeNuls, "a", nullptr, true},
     {"RandomBytes", "kiro-clock.ini", makeGarbage, "a", nullptr, true},
-    {"AnotherUsersFileKeepsOwnerAndMode", "kiro-clock.ini", makeOthersFile, "a", "1", true, ownerAndModeKept},
     {"DanglingSymlinkInOwnFolderMakesTheTarget", "kiro-clock.ini", makeDanglingHere, "a", nullptr, true,
      linkAndTargetThere},
-    {"DanglingSymlinkIntoAnotherUsersFolder", "kiro-clock.ini", makeDanglingIntoOthersFolder, "a", nullptr,
-     false},
 };
 INSTANTIATE_TEST_SUITE_P(Files, HostilePath, testing::ValuesIn(kHostile), rowName<Hostile>);
+
+// Only root can hand a file to another user: these rows run as a ctest entry of their own
+// (profile_other_owner_test), which skips as a whole for anyone else.
+const Hostile kOtherOwner[] = {
+    {"AnotherUsersFileKeepsOwnerAndMode", "kiro-clock.ini", makeOthersFile, "a", "1", true, ownerAndModeKept,
+     true},
+    {"DanglingSymlinkIntoAnotherUsersFolder", "kiro-clock.ini", makeDanglingIntoOthersFolder, "a", nullptr,
+     false, nullptr, true},
+};
+INSTANTIATE_TEST_SUITE_P(OtherOwner, HostilePath, testing::ValuesIn(kOtherOwner), rowName<Hostile>);
 
 // ---- read-only places ----
 

@@ -1,4 +1,4 @@
-// Preloaded into the flush test: notes each fdatasync and rename in the order the process makes
+// Preloaded into the flush test: notes each fdatasync and rename (or renameat) in the order the process makes
 // them (in the file KIRO_SHIM_LOG names), and makes fdatasync fail with EIO while KIRO_SHIM_FAIL_SYNC
 // is set, as a disk that loses the write does.
 #include <cerrno>
@@ -39,4 +39,11 @@ extern "C" int rename(const char *from, const char *to)
     note("rename");
     auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
     return real(from, to);
+}
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    note("rename");
+    auto real = reinterpret_cast<int (*)(int, const char *, int, const char *)>(dlsym(RTLD_NEXT, "renameat"));
+    return real(fromFolder, from, toFolder, to);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A session bus of the test's own (a dbus-daemon on a socket in a temporary folder), so that no test
 // talks to the desktop's bus or starts any service the machine has installed.
+#include "support/short_temp.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@ public:
     QString error() const { return problem; }
     QString address() const { return busAddress; }  // for DBUS_SESSION_BUS_ADDRESS
     QString folder() const { return temporary.path(); }
+    qint64 daemonPid() const { return daemonProcess.processId(); }  // to stop it (SIGSTOP) and go on
 
     // Starts `program` with this bus as its session bus and waits (at most timeoutMs) for it to print
     // the line `readyLine`; false, with error() set, if it does not.
@@ -26,7 +29,7 @@ public:
     bool startAccessibilityBus(QProcess &launcher);
 
 private:
-    QTemporaryDir temporary;
+    QTemporaryDir temporary{support::ShortTempRoot() + QStringLiteral("/kiro-bus-XXXXXX")};
     QProcess daemonProcess;
     QString busAddress;
     QString problem;

@@ -35,9 +35,13 @@ check_pairs() {
       grep -qF -- "$placeholder" <<<"$str" || fail "$what: \"$str\" lost $placeholder"
     done
   done < <(msgcat --no-wrap "$po" | awk '
-    function text(line) { sub(/^msg(id|str) "/, "", line); sub(/"$/, "", line); return line }
-    /^msgid / { id = text($0) }
-    /^msgstr / { if (id != "") print id "\t" text($0) }')
+    function text(line) { sub(/^msg(id|str) "/, "", line); sub(/^"/, "", line); sub(/"$/, "", line); return line }
+    function flush() { if (field == "str" && id != "") print id "\t" str; field = "" }
+    /^msgid / { flush(); field = "id"; id = text($0); next }
+    /^msgstr / { field = "str"; str = text($0); next }
+    /^"/ { if (field == "id") id = id text($0); else if (field == "str") str = str text($0); next }
+    { flush() }
+    END { flush() }')
 }
 
 # The program's catalogues: lupdate, run on the sources as the build runs it, changes none of them.
@@ -73,6 +77,12 @@ for language in $(grep -v '^#' "$po_dir/LINGUAS"); do
   grep -qxF "\"Language: $language\\n\"" "$po" || fail "$po does not say it is $language"
   check_pairs "$po" "$po"
 done
+
+# French writes a no-break space before a colon or a semicolon, and no language breaks a size apart.
+for file in "$ts_dir/kiro-clock_fr.ts" "$po_dir/fr.po"; do
+  bad=$(grep -n ' [:;]' "$file") && fail "$file has an ordinary space before a colon or semicolon:"$'\n'"$bad"
+done
+bad=$(grep -n '204 ×\|× 104' "$po_dir"/*.po) && fail "a size broken at its spaces:"$'\n'"$bad"
 
 # One set of languages for both.
 check_same_lines "the languages of translations/ and packaging/po/LINGUAS" \

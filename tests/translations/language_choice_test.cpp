@@ -51,9 +51,11 @@ class LanguageChoice : public ::testing::TestWithParam<Choice> {};
 
 }  // namespace
 
-TEST(ShippedLanguages, AreTheSixCataloguesBuiltIn)
+TEST(ShippedLanguages, AreTheEighteenCataloguesBuiltIn)
 {
-    EXPECT_EQ(platform::ShippedLanguages(), QStringList({"de", "es", "fr", "ja", "ko", "zh_CN"}));
+    EXPECT_EQ(platform::ShippedLanguages(),
+              QStringList({"cs", "de", "es", "fr", "id", "it", "ja", "ko", "nl", "pl", "pt_BR", "ru", "sv",
+                           "tr", "uk", "vi", "zh_CN", "zh_TW"}));
 }
 
 TEST_P(LanguageChoice, FollowsTheEnvironment)
@@ -69,12 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"another_territory", {"", "", "", "de_AT.UTF-8"}, "de"},
                       Choice{"modifier", {"", "", "", "fr_FR.UTF-8@euro"}, "fr"},
                       Choice{"simplified_chinese", {"", "", "", "zh_CN.UTF-8"}, "zh_CN"},
-                      Choice{"traditional_chinese_is_not_shipped", {"", "", "", "zh_TW.UTF-8"}, ""},
+                      Choice{"traditional_chinese", {"", "", "", "zh_TW.UTF-8"}, "zh_TW"},
+                      Choice{"singapore_writes_simplified", {"", "", "", "zh_SG.UTF-8"}, "zh_CN"},
+                      Choice{"hong_kong_writes_traditional", {"", "", "", "zh_HK.UTF-8"}, "zh_TW"},
+                      Choice{"chinese_in_language_list", {"zh_HK:ja", "", "", "de_DE.UTF-8"}, "zh_TW"},
+                      Choice{"brazilian_portuguese", {"", "", "", "pt_BR.UTF-8"}, "pt_BR"},
+                      Choice{"portuguese_of_portugal_is_not_shipped", {"", "", "", "pt_PT.UTF-8"}, ""},
                       Choice{"unknown_locale", {"", "", "", "xx_YY.UTF-8"}, ""},
                       Choice{"lc_messages_over_lang", {"", "", "ko_KR.UTF-8", "ja_JP.UTF-8"}, "ko"},
                       Choice{
                           "lc_all_over_lc_messages", {"", "es_ES.UTF-8", "ko_KR.UTF-8", "ja_JP.UTF-8"}, "es"},
                       Choice{"lc_all_c_means_english", {"", "C", "", "ja_JP.UTF-8"}, ""},
+                      Choice{"language_ignored_under_c", {"ja", "", "", "C"}, ""},
+                      Choice{"language_ignored_under_c_utf8", {"ja", "C.UTF-8", "", ""}, ""},
+                      Choice{"language_ignored_under_posix", {"de", "", "POSIX", "ja_JP.UTF-8"}, ""},
+                      Choice{"language_ignored_without_locale", {"ja", "", "", ""}, ""},
                       Choice{"english_locale", {"", "", "", "en_GB.UTF-8"}, ""},
                       Choice{"language_first", {"de:ja", "", "", "ja_JP.UTF-8"}, "de"},
                       Choice{"language_skips_unshipped", {"eo:zh_CN", "", "", "fr_FR.UTF-8"}, "zh_CN"},

@@ -43,6 +43,23 @@ QString Length(const ClockWindow &f) { return f.state().length().text(); }
 
 QPointF AtTwips(double x, double y) { return {PixelsOfTwips(x), PixelsOfTwips(y)}; }
 
+ClockWindowTest::ClockWindowTest()
+    : configHomeBefore(qgetenv("XDG_CONFIG_HOME")),
+      hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+{
+    EXPECT_TRUE(configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+}
+
+ClockWindowTest::~ClockWindowTest()
+{
+    closeWindow();
+    if (hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", configHomeBefore);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
 void ClockWindowTest::make()
 {
     platform::ProgramLocation &location = platform::location();

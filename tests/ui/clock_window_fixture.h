@@ -11,6 +11,7 @@
 #include "ui/window_place.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -34,6 +35,11 @@ QPointF AtTwips(double x, double y);
 
 class ClockWindowTest : public ::testing::Test {
 public:
+    // The user's configuration folder is one of the test's own, so that no save reaches the home
+    // of whoever runs the tests; a test may point XDG_CONFIG_HOME elsewhere in its SetUp.
+    ClockWindowTest();
+    ~ClockWindowTest() override;
+
     fake::Platform fakes;
     // Where start values for every user come from; set before the window is made.
     QString systemConfigFolder = "/etc/xdg";
@@ -74,6 +80,10 @@ public:
 
 private:
     void make();
+
+    QTemporaryDir configHome;
+    QByteArray configHomeBefore;
+    bool hadConfigHome = false;
 
     std::unique_ptr<SettingsFiles> files;
     std::unique_ptr<ClockModel> model;
