@@ -17,6 +17,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -152,7 +153,9 @@ public:
         held = TakeHoldOfBridge();
         alwaysOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         QAccessible::installActivationObserver(this);
-        if (!held.held() && !QAccessible::isActive())
+        // Only the X11 platform has the bridge.
+        if (!held.held() && !QAccessible::isActive() &&
+            QGuiApplication::platformName() == QLatin1String("xcb"))
             std::fputs("kiro-clock: cannot take hold of Qt's accessibility bridge; a screen reader started "
                        "later will not find the clock\n",
                        stderr);
