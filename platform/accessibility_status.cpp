@@ -7,7 +7,8 @@
 //   the platform integration's accessibility() makes at the first QAccessible::isActive();
 // - the class QSpiAccessibleBridge, its public slot enabledChanged(bool) (QPlatformAccessibility::
 //   setActive, then the registration with the registry);
-// - the class DBusConnection, its slot connectA11yBus(QString), which connects by the name "a11y".
+// - the class DBusConnection (QAtSpiDBusConnection from Qt 6.5, which watches the status itself), its
+//   slot connectA11yBus(QString), which connects by the name "a11y".
 #include "platform/platform.h"
 
 #include <QAccessible>
@@ -46,6 +47,7 @@ constexpr int kConnectMs = 2000;
 constexpr char kBridgeClass[] = "QSpiAccessibleBridge";
 constexpr char kEnableSlot[] = "enabledChanged(bool)";
 constexpr char kConnectionClass[] = "DBusConnection";
+constexpr char kLaterConnectionClass[] = "QAtSpiDBusConnection";  // its name from Qt 6.5
 constexpr char kConnectSlot[] = "connectA11yBus(QString)";
 constexpr char kConnectionName[] = "a11y";
 
@@ -111,7 +113,8 @@ Bridge TakeHoldOfBridge()
         if (Has(object, kBridgeClass, kEnableSlot)) {
             found.bridge = object;
             ++bridges;
-        } else if (Has(object, kConnectionClass, kConnectSlot)) {
+        } else if (Has(object, kConnectionClass, kConnectSlot) ||
+                   Has(object, kLaterConnectionClass, kConnectSlot)) {
             found.connection = object;
             ++connections;
         }
