@@ -146,6 +146,20 @@ public:
     virtual void alarmEnded() = 0;
 };
 
+// The session's request for assistive technology (org.a11y.Status: a screen reader, a magnifier),
+// which may come long after the clock started, and the toolkit's bridge that serves it.
+class AccessibilityStatus {
+public:
+    virtual ~AccessibilityStatus() = default;
+    // Once, after the application object and before the first control exists: takes hold of the
+    // toolkit's bridge so that it can be brought up later. Prints one line when it cannot.
+    virtual void prepare() = 0;
+    // Calls `then` from the event loop with true when assistive technology listens (the session asks
+    // for it and the bridge is up, brought up now if need be) and with false when the session stops
+    // asking. Nothing is asked of a session without a bus, no call waits, and no service is started.
+    virtual void watch(std::function<void(bool listening)> then) = 0;
+};
+
 // Before the application object exists: chooses the X11 platform and the session bus, and checks
 // that a display can be reached, printing one line when it cannot.
 bool PrepareWindowSystem();
@@ -209,6 +223,7 @@ void EndSignalsLikeAClose();
     X(TopmostBand, topmostBand)                                                                              \
     X(WindowSystem, windowSystem)                                                                            \
     X(Notifier, notifier)                                                                                    \
+    X(AccessibilityStatus, accessibilityStatus)                                                              \
     X(ProgramLocation, location)                                                                             \
     X(ProgramEnd, programEnd)                                                                                \
     X(SingleInstance, singleInstance)

@@ -4,8 +4,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -78,8 +81,19 @@ public:
         return text(QAccessible::Value).mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(text(QAccessible::Value).size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
+    // Each character lies over its own slot, so that a reader's review of the screen finds the digits.
+    QRect characterRect(int offset) const override
+    {
+        const QWidget *slot = SlotOfCharacter(offset);
+        return slot && shownOn ? OnScreen(slot) : QRect();
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        for (int offset = 0; offset < characterCount(); ++offset)
+            if (characterRect(offset).contains(point))
+                return offset;
+        return -1;
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int *startOffset, int *endOffset) const override
     {
@@ -88,8 +102,108 @@ public:
     }
 
 private:
+    // "10:08:42", "04:59" and "04:59.37" all put their characters in the same slots in turn.
+    const QWidget *SlotOfCharacter(int offset) const
+    {
+        static const char *const kSlots[] = {"firstPairTens",  "firstPairOnes",  "leftColon",
+                                             "secondPairTens", "secondPairOnes", "rightColon",
+                                             "thirdPairTens",  "thirdPairOnes"};
+        if (!shownOn || offset < 0 || offset >= int(std::size(kSlots)))
+            return nullptr;
+        return WindowPart<QWidget>(*shownOn, kSlots[offset]);
+    }
+
     QPointer<ClockWindow> shownOn;
 };
+
+// One of the four large digits: a length is dialled by stepping them, up as a left click does and
+// down as a right click does, while the clock is in timer mode and no run counts.
+class DigitAccessible final : public QAccessibleWidget {
+public:
+    explicit DigitAccessible(PictureBox *digit) : QAccessibleWidget(digit, QAccessible::SpinBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return nameOf(widget()->objectName());
+        case QAccessible::Value: return digitShown();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        return dialable() ? QStringList{increaseAction(), decreaseAction()} : QStringList{};
+    }
+
+    // Out of a reader's way where it cannot be dialled: a review of the screen reads the face alone.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = !dialable();
+        return s;
+    }
+
+    // Queued, as a click is.
+    void doAction(const QString &actionName) override
+    {
+        if (!dialable())
+            return;
+        Qt::MouseButton button = Qt::NoButton;
+        if (actionName == increaseAction())
+            button = Qt::LeftButton;
+        else if (actionName == decreaseAction())
+            button = Qt::RightButton;
+        else
+            return;
+        auto *digit = static_cast<PictureBox *>(widget());
+        QMetaObject::invokeMethod(
+            digit, [digit, button] { emit digit->pressed(button); }, Qt::QueuedConnection);
+    }
+
+private:
+    // Not translated yet: the catalogues have no text for them.
+    static QString nameOf(const QString &role)
+    {
+        if (role == QLatin1String("firstPairTens"))
+            return QStringLiteral("minutes, tens");
+        if (role == QLatin1String("firstPairOnes"))
+            return QStringLiteral("minutes, ones");
+        if (role == QLatin1String("secondPairTens"))
+            return QStringLiteral("seconds, tens");
+        return QStringLiteral("seconds, ones");
+    }
+    const ClockWindow *clockWindow() const
+    {
+        return qobject_cast<const ClockWindow *>(widget()->parentWidget());
+    }
+    bool dialable() const
+    {
+        const ClockWindow *w = clockWindow();
+        return w && widget()->isVisible() && w->state().mode() == ClockModel::Mode::Timer &&
+               !w->state().isCounting();
+    }
+    QString digitShown() const
+    {
+        const ClockWindow *w = clockWindow();
+        const QString reading = w ? FaceReading(*w) : QString();
+        const int at = DigitIndex(widget()->objectName());
+        return at < reading.size() ? QString(reading[at]) : QString();
+    }
+    static int DigitIndex(const QString &role)
+    {
+        if (role == QLatin1String("firstPairTens"))
+            return 0;
+        if (role == QLatin1String("firstPairOnes"))
+            return 1;
+        if (role == QLatin1String("secondPairTens"))
+            return 3;
+        return 4;
+    }
+};
+
+constexpr const char *kDialledDigits[] = {"firstPairTens", "firstPairOnes", "secondPairTens",
+                                          "secondPairOnes"};
 
 // A label that does something when clicked is a button whose press clicks it; the mode caption,
 // which does nothing, is a text.
@@ -128,7 +242,8 @@ private:
 };
 
 // The window's children are what a reader meets, in reading order: the mode caption, the face, the
-// labels of the bottom row, then EXIT and Always Top. The digit slots and pictures are the face's.
+// four large digits that dial a length, the labels of the bottom row, then EXIT and Always Top. The
+// other slots and the pictures are the face's.
 class WindowAccessible final : public QAccessibleWidget {
 public:
     explicit WindowAccessible(ClockWindow *window) : QAccessibleWidget(window, QAccessible::Window)
@@ -139,6 +254,17 @@ public:
     ~WindowAccessible() override { QAccessible::deleteAccessibleInterface(faceId); }
 
     FaceAccessible *faceInterface() const { return face; }
+
+    // What a reader's "where am I" on the window says after its name: the face's reading and meaning.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description)
+            return QAccessibleWidget::text(t);
+        const QString meaning = face->text(QAccessible::Description);
+        const QString reading = face->text(QAccessible::Value);
+        return meaning.isEmpty() ? reading
+                                 : reading + QCoreApplication::translate("FaceReading", ", ") + meaning;
+    }
 
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override { return children().value(index); }
@@ -162,6 +288,9 @@ private:
             return QAccessible::queryAccessibleInterface(const_cast<Label *>(LabelOf(window, role)));
         };
         QList<QAccessibleInterface *> list{interfaceOf("modeCaption"), face};
+        for (const char *role : kDialledDigits)
+            list.append(QAccessible::queryAccessibleInterface(
+                const_cast<PictureBox *>(WindowPart<PictureBox>(window, role))));
         for (const char *role : {"clockModeButton", "timerModeButton", "startButton", "stopClearButton",
                                  "exitButton", "topmostSwitch"})
             list.append(interfaceOf(role));
@@ -178,13 +307,19 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return new WindowAccessible(static_cast<ClockWindow *>(object));
     if (className == QLatin1String("Label"))
         return new LabelAccessible(static_cast<Label *>(object));
+    if (className == QLatin1String("PictureBox") &&
+        std::find(std::begin(kDialledDigits), std::end(kDialledDigits), object->objectName()) !=
+            std::end(kDialledDigits))
+        return new DigitAccessible(static_cast<PictureBox *>(object));
     return nullptr;
 }
 
 // While an assistive technology listens, looks at the face a few times a second and tells of a
 // change at most once a second; the newest reading goes out when the second is over. The face
-// changes a hundred times a second in a run: no listener wants to hear each one.
-class FaceAnnouncer final : public QObject, public QAccessible::ActivationObserver {
+// changes a hundred times a second in a run: no listener wants to hear each one. With nobody
+// listening (also with Qt's bridge up for no reader, as an accessibility bus on the X root window
+// makes it), nothing is looked at.
+class FaceAnnouncer final : public QObject {
 public:
     explicit FaceAnnouncer(ClockWindow &window) : QObject(&window), announced(window)
     {
@@ -192,14 +327,15 @@ public:
         connect(&look, &QTimer::timeout, this, &FaceAnnouncer::lookAtFace);
         quiet.setSingleShot(true);
         quiet.setInterval(kAnnounceAtMostEveryMs);
-        QAccessible::installActivationObserver(this);
-        accessibilityActiveChanged(QAccessible::isActive());
+        platform::accessibilityStatus().watch([self = QPointer<FaceAnnouncer>(this)](bool listening) {
+            if (self)
+                self->listen(listening);
+        });
     }
-    ~FaceAnnouncer() override { QAccessible::removeActivationObserver(this); }
 
-    void accessibilityActiveChanged(bool active) override
+    void listen(bool listening)
     {
-        if (!active) {
+        if (!listening) {
             look.stop();
             return;
         }
@@ -247,6 +383,7 @@ private:
 
 void InstallAccessibility()
 {
+    platform::accessibilityStatus().prepare();
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
         return true;

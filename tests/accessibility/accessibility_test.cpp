@@ -58,6 +58,10 @@ TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOr
     const Child expected[] = {
         {"現在時刻", QAccessible::StaticText, true, false},
         {"10:32:15", QAccessible::StaticText, true, false},
+        {"minutes, tens", QAccessible::SpinBox, false, false},
+        {"minutes, ones", QAccessible::SpinBox, false, false},
+        {"seconds, tens", QAccessible::SpinBox, false, false},
+        {"seconds, ones", QAccessible::SpinBox, false, false},
         {"CL", QAccessible::Button, true, true},
         {"TM", QAccessible::Button, true, true},
         {"START", QAccessible::Button, false, true},
@@ -85,6 +89,26 @@ TEST_F(AccessibilityTest, TheWindowHoldsTheCaptionTheFaceAndTheLabelsInReadingOr
     }
     EXPECT_EQ(face()->textInterface()->text(0, face()->textInterface()->characterCount()), "10:32:15");
     EXPECT_EQ(face()->text(QAccessible::Description), "AM");
+    EXPECT_EQ(w->text(QAccessible::Description), "10:32:15, AM") << "what \"where am I\" reads";
+}
+
+// A reader's review of the screen finds each character of the reading over the slot that shows it.
+TEST_F(AccessibilityTest, EachCharacterOfTheReadingLiesOverItsSlot)
+{
+    fakes.timeOfDay.time = {10, 8, 42};
+    QAccessibleTextInterface *text = face()->textInterface();
+    ASSERT_TRUE(text);
+    const char *const slotsInOrder[] = {"firstPairTens",  "firstPairOnes", "leftColon",     "secondPairTens",
+                                        "secondPairOnes", "rightColon",    "thirdPairTens", "thirdPairOnes"};
+    ASSERT_EQ(text->characterCount(), int(std::size(slotsInOrder)));
+    for (int i = 0; i < text->characterCount(); ++i) {
+        const QWidget *slot = WindowPart<QWidget>(window(), slotsInOrder[i]);
+        const QRect onScreen(slot->mapToGlobal(QPoint(0, 0)), slot->size());
+        EXPECT_EQ(text->characterRect(i), onScreen) << slotsInOrder[i];
+        EXPECT_EQ(text->offsetAtPoint(onScreen.bottomRight()), i) << slotsInOrder[i];
+    }
+    EXPECT_EQ(text->characterRect(8), QRect());
+    EXPECT_EQ(text->offsetAtPoint(QPoint(-5, -5)), -1);
 }
 
 namespace {
@@ -120,6 +144,9 @@ TEST_P(FaceReadingTest, SaysWhatTheDigitsShowAndWhatThePicturesMean)
 {
     window();
     GetParam().reach(*this);
+    const QString meaning = QString::fromUtf8(GetParam().description);
+    EXPECT_EQ(accessibleWindow()->text(QAccessible::Description),
+              meaning.isEmpty() ? QString(GetParam().text) : GetParam().text + QString(", ") + meaning);
     QAccessibleInterface *text = face();
     EXPECT_EQ(text->text(QAccessible::Name), GetParam().text);
     EXPECT_EQ(text->text(QAccessible::Value), GetParam().text);
@@ -136,6 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   test.tickClockRefresh();
                               },
                               "15:04:33", "PM"},
+                      Reading{"ClockMorning",
+                              [](AccessibilityTest &test) {
+                                  test.fakes.timeOfDay.time = {10, 8, 42};
+                                  test.tickClockRefresh();
+                              },
+                              "10:08:42", "AM"},
                       Reading{"TimerDialled", [](AccessibilityTest &test) { test.dial(4, 59); }, "04:59", ""},
                       Reading{"TimerStoppedWithHundredths", StoppedOnTheSecondPass, "04:58.77", ""},
                       Reading{"AlarmRinging",
@@ -292,4 +325,115 @@ TEST_F(AccessibilityTest, FastDiallingIsAnnouncedAtMostOnceASecond)
     EXPECT_GE(names, 2) << "the dialled readings were not announced";
     EXPECT_LE(names, 1 + elapsedMs / 1000) << presses << " presses in " << elapsedMs << " ms";
     EXPECT_EQ(face()->text(QAccessible::Name), f.state().length().text()) << "the last reading";
+}
+
+namespace {
+
+// One of the four large digits stepped through its accessible actions, from a dialled 04:59.
+struct DigitStep {
+    const char *name;
+    const char *role;
+    const char *action;  // QAccessibleActionInterface's name
+    const char *after;   // the length then
+};
+
+void PrintTo(const DigitStep &d, std::ostream *os) { *os << d.name; }
+
+class DigitActionTest : public AccessibilityTest, public ::testing::WithParamInterface<DigitStep> {
+public:
+    QAccessibleInterface *digit(const char *role)
+    {
+        return QAccessible::queryAccessibleInterface(
+            const_cast<PictureBox *>(WindowPart<PictureBox>(window(), role)));
+    }
+};
+
+}  // namespace
+
+// The same steps as a left (increase) and a right (decrease) click on the digit, queued as a click.
+TEST_P(DigitActionTest, StepsTheDigitAsAClickDoes)
+{
+    const DigitStep &row = GetParam();
+    dial(4, 59);
+    QAccessibleInterface *d = digit(row.role);
+    ASSERT_TRUE(d && d->actionInterface());
+    EXPECT_EQ(d->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::increaseAction(),
+                           QAccessibleActionInterface::decreaseAction()}));
+    EXPECT_FALSE(d->state().invisible);
+    d->actionInterface()->doAction(QString::fromLatin1(row.action));
+    EXPECT_EQ(window().state().length().text(), "04:59") << "the step ran inside the caller's request";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().state().length().text(), row.after);
+    EXPECT_EQ(face()->text(QAccessible::Name), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DigitActionTest,
+    ::testing::Values(DigitStep{"MinuteTensUp", "firstPairTens", "Increase", "14:59"},
+                      DigitStep{"MinuteTensDown", "firstPairTens", "Decrease", "54:59"},
+                      DigitStep{"MinuteOnesUp", "firstPairOnes", "Increase", "05:59"},
+                      DigitStep{"MinuteOnesDown", "firstPairOnes", "Decrease", "03:59"},
+                      DigitStep{"SecondTensUp", "secondPairTens", "Increase", "04:09"},
+                      DigitStep{"SecondTensDown", "secondPairTens", "Decrease", "04:49"},
+                      DigitStep{"SecondOnesUpWraps", "secondPairOnes", "Increase", "04:50"},
+                      DigitStep{"SecondOnesDown", "secondPairOnes", "Decrease", "04:58"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// In clock mode and during a run the digits cannot be dialled: they offer no action, and one asked
+// for anyway changes nothing.
+TEST_F(DigitActionTest, OfferNothingInClockModeOrWhileARunCounts)
+{
+    QAccessibleInterface *d = digit("secondPairOnes");
+    ASSERT_TRUE(d && d->actionInterface());
+    EXPECT_TRUE(d->actionInterface()->actionNames().isEmpty()) << "clock mode";
+    EXPECT_TRUE(d->state().invisible) << "clock mode";
+    d->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().state().length().text(), "00:00");
+
+    dial(0, 30);
+    QStringList duringRun;
+    fakes.tickTimers.onWake = [&](int pass) {
+        fakes.tickCounter.tick += 500;
+        if (pass == 1) {
+            duringRun = d->actionInterface()->actionNames();
+            d->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+            QCoreApplication::processEvents();
+            clickLabel("stopClearButton");
+        }
+    };
+    clickLabel("startButton");
+    fakes.tickTimers.runUntilIdle();
+    EXPECT_TRUE(duringRun.isEmpty()) << duringRun.join(", ").toStdString();
+    EXPECT_EQ(window().state().length().text(), "00:30") << "a run's digits were dialled";
+}
+
+// With the session not asking for assistive technology (Qt's bridge may still be up), the face is
+// not looked at; a reader turned on later hears of the next change.
+TEST_F(AccessibilityTest, TheFaceIsAnnouncedOnlyWhileAReaderListens)
+{
+    fakes.accessibilityStatus.listening = false;
+    clickLabel("timerModeButton");
+    EXPECT_EQ(fakes.accessibilityStatus.preparations, 1) << "the bridge was not held before the controls";
+    std::vector<QAccessible::Event> events;
+    faceEvents = &events;
+    watchedFace = face();
+    QAccessible::installUpdateHandler(CountFaceEvents);
+    pressSlot("secondPairOnes");
+    QTest::qWait(1300);
+    const auto quiet = std::count(events.begin(), events.end(), QAccessible::NameChanged);
+    fakes.accessibilityStatus.turn(true);
+    pressSlot("secondPairOnes");
+    QTest::qWait(600);
+    const auto heard = std::count(events.begin(), events.end(), QAccessible::NameChanged);
+    fakes.accessibilityStatus.turn(false);
+    pressSlot("secondPairOnes");
+    QTest::qWait(1300);
+    const auto afterOff = std::count(events.begin(), events.end(), QAccessible::NameChanged);
+    QAccessible::installUpdateHandler(nullptr);
+    faceEvents = nullptr;
+    EXPECT_EQ(quiet, 0) << "announced with nobody listening";
+    EXPECT_EQ(heard, 1) << "a reader turned on later did not hear the change";
+    EXPECT_EQ(afterOff, heard) << "announced after the reader went";
 }

@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QTest>
+#include <QTime>
 
 using namespace e2e;
 
@@ -71,11 +73,27 @@ public:
     QString text(const Node &n) const { return first(call(n, "org.a11y.atspi.Text", "GetText", {0, -1})); }
 
     // Presses as a screen reader does; true when the application took the press.
-    bool press(const Node &n) const
+    bool press(const Node &n) const { return act(n, 0); }
+    // The object's action of that index (0: Press, or a digit's increase; 1: a digit's decrease).
+    bool act(const Node &n, int index) const
     {
-        const QDBusMessage reply = call(n, "org.a11y.atspi.Action", "DoAction", {0});
+        const QDBusMessage reply = call(n, "org.a11y.atspi.Action", "DoAction", {index});
         return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
                reply.arguments()[0].toBool();
+    }
+    QString actionName(const Node &n, int index) const
+    {
+        return first(call(n, "org.a11y.atspi.Action", "GetName", {index}));
+    }
+
+    // Where a character of the text lies on the screen, as a review of the screen asks for it.
+    QRect characterPlace(const Node &n, int offset) const
+    {
+        const QDBusMessage reply = call(n, "org.a11y.atspi.Text", "GetCharacterExtents", {offset, uint(0)});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 4)
+            return {};
+        const QVariantList a = reply.arguments();
+        return QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
     }
 
     // The application's window of that name, through the registry as a screen reader finds it.
@@ -141,6 +159,19 @@ protected:
         return address;
     }
 
+    // Turns the session's screen reader setting on, as a screen reader does when it starts.
+    bool turnScreenReaderOn()
+    {
+        QDBusConnection session = QDBusConnection::connectToBus(bus.address(), "kiro-e2e-status");
+        QDBusMessage set = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
+                                                          "org.freedesktop.DBus.Properties", "Set");
+        set << QString("org.a11y.Status") << QString("ScreenReaderEnabled")
+            << QVariant::fromValue(QDBusVariant(true));
+        const QDBusMessage reply = session.call(set, QDBus::Block, 2000);
+        QDBusConnection::disconnectFromBus("kiro-e2e-status");
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+
     // A screen reader on the session asks toolkits to stay on; this does the same for Qt alone.
     EnvEdit withScreenReader() const
     {
@@ -176,15 +207,18 @@ TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
     EXPECT_EQ(reader.roleName(*window), "frame");
 
     const QList<Node> children = reader.children(*window);
-    ASSERT_EQ(children.size(), 8) << "caption, face and six labels";
+    ASSERT_EQ(children.size(), 12) << "caption, face, four digits and six labels";
     struct Expected {
         const char *name;
         const char *role;
     };
     // No settings file: the always-on-top label reads Default.
-    const Expected expected[] = {{"現在時刻", "label"},   {nullptr, "label"},        {"CL", "push button"},
-                                 {"TM", "push button"},   {"START", "push button"},  {"STOP", "push button"},
-                                 {"EXIT", "push button"}, {"Default", "push button"}};
+    const Expected expected[] = {{"現在時刻", "label"},         {nullptr, "label"},
+                                 {"minutes, tens", "spin box"}, {"minutes, ones", "spin box"},
+                                 {"seconds, tens", "spin box"}, {"seconds, ones", "spin box"},
+                                 {"CL", "push button"},         {"TM", "push button"},
+                                 {"START", "push button"},      {"STOP", "push button"},
+                                 {"EXIT", "push button"},       {"Default", "push button"}};
     for (int i = 0; i < children.size(); ++i) {
         if (expected[i].name) {
             EXPECT_EQ(reader.name(children[i]), QString::fromUtf8(expected[i].name)) << "child " << i;
@@ -207,14 +241,14 @@ TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
         << reader.description(face).toStdString();
 
     // TM, START, STOP, pressed as a screen reader presses them.
-    ASSERT_TRUE(reader.press(children[3])) << "TM";
+    ASSERT_TRUE(reader.press(children[7])) << "TM";
     QImage shot;
     ASSERT_TRUE(WaitForShot(
         *clock, [](const QImage &s) { return LookOfLabel(s, layout::LabelStart) == Look::Plain; }, 3000,
         &shot))
         << Describe(shot);
     EXPECT_EQ(reader.text(face), "00:00");
-    ASSERT_TRUE(reader.press(children[4])) << "START";
+    ASSERT_TRUE(reader.press(children[8])) << "START";
     EXPECT_TRUE(WaitForShot(
         *clock,
         [](const QImage &s) {
@@ -224,13 +258,98 @@ TEST_F(AssistiveTechnology, AScreenReaderReadsTheWindowAndPressesItsLabels)
         << Describe(shot);
     EXPECT_TRUE(WaitUntil([&] { return reader.description(face) == "timing in progress"; }, 3000, 50))
         << reader.description(face).toStdString();
-    ASSERT_TRUE(reader.press(children[5])) << "STOP";
+    ASSERT_TRUE(reader.press(children[9])) << "STOP";
     EXPECT_TRUE(WaitForShot(
         *clock, [](const QImage &s) { return RunningShown(s) == Shown::No; }, 3000, &shot))
         << Describe(shot);
-    EXPECT_TRUE(WaitUntil([&] { return reader.name(children[5]) == "CLEAR"; }, 3000, 50))
-        << "STOP's new caption: " << reader.name(children[5]).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return reader.name(children[9]) == "CLEAR"; }, 3000, 50))
+        << "STOP's new caption: " << reader.name(children[9]).toStdString();
     EXPECT_TRUE(clock->running());
+}
+
+// The usual order on a desktop: the clock starts with the session, the screen reader when the user
+// asks for it. The clock is not on the accessibility bus before (nothing asks for it), and is found
+// within 3 s of the reader turning the session's setting on. This fails too when the Qt internals
+// platform/accessibility_status.cpp relies on change.
+TEST_F(AssistiveTechnology, AScreenReaderStartedLaterFindsTheClock)
+{
+    const QString address = a11yAddress();
+    ASSERT_FALSE(address.isEmpty()) << "the accessibility bus never came up";
+    const auto clock = folder.launch(Audio::Dummy, [address = bus.address()](QProcessEnvironment &env) {
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    });
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    AtSpiClient reader(address);
+    ASSERT_TRUE(reader.connected()) << address.toStdString() << ": " << reader.error().toStdString();
+    QTest::qWait(500);  // the clock's look at the status, answered
+    EXPECT_FALSE(reader.window("KIRO-CLOCK").has_value()) << "on the accessibility bus with no reader";
+
+    ASSERT_TRUE(turnScreenReaderOn());
+    std::optional<Node> window;
+    EXPECT_TRUE(WaitUntil([&] { return (window = reader.window("KIRO-CLOCK")).has_value(); }, 3000, 50))
+        << "a reader turned on later did not find the clock within 3 s; the clock said: "
+        << clock->log().toStdString();
+    EXPECT_FALSE(clock->log().contains("cannot take hold")) << clock->log().toStdString();
+    ASSERT_TRUE(window.has_value());
+    const QList<Node> children = reader.children(*window);
+    ASSERT_EQ(children.size(), 12);
+    EXPECT_TRUE(reader.press(children[7])) << "TM, pressed after the late start";
+    EXPECT_TRUE(WaitUntil([&] { return reader.text(children[1]) == "00:00"; }, 3000, 50))
+        << reader.text(children[1]).toStdString();
+    EXPECT_TRUE(clock->running());
+}
+
+// What a screen reader's "where am I" on the window and its review of the screen read: the window's
+// description carries the reading, each character of the face lies over its digit; and the large
+// digits are dialled by their increase and decrease actions.
+TEST_F(AssistiveTechnology, TheReadingIsFoundWhereAReaderLooksAndTheDigitsDial)
+{
+    const QString address = a11yAddress();
+    ASSERT_FALSE(address.isEmpty()) << "the accessibility bus never came up";
+    const auto clock = folder.launch(Audio::Dummy, withScreenReader());
+    ASSERT_FALSE(clock->window().isEmpty()) << "no viewable 204 x 104 window appeared";
+    AtSpiClient reader(address);
+    ASSERT_TRUE(reader.connected()) << address.toStdString() << ": " << reader.error().toStdString();
+    std::optional<Node> window;
+    ASSERT_TRUE(WaitUntil([&] { return (window = reader.window("KIRO-CLOCK")).has_value(); }, 10000, 100));
+    const QList<Node> children = reader.children(*window);
+    ASSERT_EQ(children.size(), 12);
+    const Node face = children[1];
+
+    QString described, shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            described = reader.description(*window);
+            const QString reading = ClockText(ReadFace(clock->shot()));
+            shown = reading + (QTime::currentTime().hour() < 12 ? ", AM" : ", PM");
+            return described == shown;
+        },
+        5000, 50))
+        << "the window is described as " << described.toStdString() << ", the screen shows "
+        << shown.toStdString();
+
+    const std::optional<QRect> place = clock->geometry();
+    ASSERT_TRUE(place.has_value());
+    const QPoint digitPlaces[] = {layout::firstPairTens,  layout::firstPairOnes, layout::secondPairTens,
+                                  layout::secondPairOnes, layout::thirdPairTens, layout::thirdPairOnes};
+    const int offsets[] = {0, 1, 3, 4, 6, 7};
+    for (size_t i = 0; i < std::size(offsets); ++i)
+        EXPECT_EQ(reader.characterPlace(face, offsets[i]).topLeft(), place->topLeft() + digitPlaces[i])
+            << "character " << offsets[i];
+
+    ASSERT_TRUE(reader.press(children[7])) << "TM";
+    ASSERT_TRUE(WaitUntil([&] { return reader.text(face) == "00:00"; }, 3000, 50));
+    EXPECT_EQ(reader.actionName(children[5], 0), "Increase");
+    EXPECT_EQ(reader.actionName(children[5], 1), "Decrease");
+    ASSERT_TRUE(reader.act(children[5], 0)) << "increase the seconds' ones";
+    ASSERT_TRUE(reader.act(children[2], 1)) << "decrease the minutes' tens";
+    EXPECT_TRUE(WaitUntil([&] { return reader.text(face) == "50:01"; }, 3000, 50))
+        << reader.text(face).toStdString();
+    QImage shot;
+    EXPECT_TRUE(WaitForShot(
+        *clock, [](const QImage &s) { return ReadFace(s) == FaceOf(50, 1, 0); }, 3000, &shot))
+        << Describe(shot);
+    EXPECT_EQ(reader.description(*window), "50:01");
 }
 
 namespace {
@@ -267,22 +386,22 @@ TEST_P(DescriptionLanguage, TheFaceIsDescribedInTheUsersLanguage)
     ASSERT_TRUE(WaitUntil([&] { return (window = reader.window("KIRO-CLOCK")).has_value(); }, 10000, 100))
         << "no window named KIRO-CLOCK in the registry";
     const QList<Node> children = reader.children(*window);
-    ASSERT_EQ(children.size(), 8) << "caption, face and six labels";
+    ASSERT_EQ(children.size(), 12) << "caption, face, four digits and six labels";
     const Node face = children[1];
     const auto describedAs = [&](const char *text) {
         return WaitUntil([&] { return reader.description(face) == QString::fromUtf8(text); }, 3000, 50);
     };
     EXPECT_TRUE(describedAs(QTime::currentTime().hour() < 12 ? words.am : words.pm))
         << reader.description(face).toStdString();
-    EXPECT_EQ(reader.name(children[4]), "START") << "the names stay the captions";
+    EXPECT_EQ(reader.name(children[8]), "START") << "the names stay the captions";
 
     // A countdown of one second: running, then ringing.
-    ASSERT_TRUE(reader.press(children[3])) << "TM";
+    ASSERT_TRUE(reader.press(children[7])) << "TM";
     ASSERT_TRUE(WaitUntil([&] { return reader.text(face) == "00:00"; }, 3000, 50));
     ASSERT_TRUE(clock->click(DigitPoint(layout::secondPairOnes)));
     ASSERT_TRUE(WaitUntil([&] { return reader.text(face) == "00:01"; }, 3000, 50))
         << "the length is not 00:01";
-    ASSERT_TRUE(reader.press(children[4])) << "START";
+    ASSERT_TRUE(reader.press(children[8])) << "START";
     EXPECT_TRUE(describedAs(words.running)) << reader.description(face).toStdString();
     EXPECT_TRUE(
         WaitUntil([&] { return reader.description(face) == QString::fromUtf8(words.ringing); }, 5000, 50))

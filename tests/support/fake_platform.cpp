@@ -185,6 +185,7 @@ Platform::Platform()
     s.topmostBand = &topmostBand;
     s.windowSystem = &windowSystem;
     s.notifier = &notifier;
+    s.accessibilityStatus = &accessibilityStatus;
     s.location = &location;
     s.programEnd = &programEnd;
     s.singleInstance = &singleInstance;

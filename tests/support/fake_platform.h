@@ -212,6 +212,27 @@ public:
     void alarmEnded() override { calls.push_back({false, {}}); }
 };
 
+// Whether assistive technology listens, as the test says: at once when watched (`listening`), then
+// whenever the test turns it on or off.
+class AccessibilityStatus final : public platform::AccessibilityStatus {
+public:
+    bool listening = true;
+    int preparations = 0;
+    std::function<void(bool)> listener;
+    void prepare() override { ++preparations; }
+    void watch(std::function<void(bool)> then) override
+    {
+        listener = std::move(then);
+        listener(listening);
+    }
+    void turn(bool on)
+    {
+        listening = on;
+        if (listener)
+            listener(on);
+    }
+};
+
 class ProgramLocation final : public platform::ProgramLocation {
 public:
     QString dir = "/nonexistent";
@@ -253,6 +274,7 @@ struct Platform {
     TopmostBand topmostBand;
     WindowSystem windowSystem;
     Notifier notifier;
+    AccessibilityStatus accessibilityStatus;
     ProgramLocation location;
     ProgramEnd programEnd;
     SingleInstance singleInstance;

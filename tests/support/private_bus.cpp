@@ -106,6 +106,8 @@ bool PrivateBus::startAccessibilityBus(QProcess &launcher)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
     env.insert("XDG_RUNTIME_DIR", temporary.path());
+    // The status starts off whatever the desktop's settings on this machine say.
+    env.insert("GSETTINGS_BACKEND", "memory");
     launcher.setProcessEnvironment(env);
     launcher.setStandardOutputFile(QProcess::nullDevice());
     launcher.setStandardErrorFile(QProcess::nullDevice());
