@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_library.h"
 #include "platform/sound_clip.h"
+#include "platform/translations.h"
 #include "platform/voice.h"
 
 #include <QCoreApplication>
@@ -112,10 +113,10 @@ public:
     }
 
     // Tells of calls given up, one line each, from its own thread: stderr may block too.
-    void watch()
+    void watch(const QByteArray &line)
     {
         while (voice.awaitLateCall(kCallAllowance))
-            std::fputs("kiro-clock: no sound: the sound device did not answer within a second\n", stderr);
+            std::fputs(line.constData(), stderr);
     }
 
     bool awaitDone(std::chrono::milliseconds allowance)
@@ -251,9 +252,14 @@ private:
             pthread_setname_np(pthread_self(), "kiro-sound");
             device->keep();
         });
-        watcher = std::thread([device = device] {
+        // Translated here, on the thread that may load another catalogue.
+        const QByteArray late =
+            Translate("Sound", "kiro-clock: no sound: the sound device did not answer within a second")
+                .toUtf8() +
+            '\n';
+        watcher = std::thread([device = device, late] {
             pthread_setname_np(pthread_self(), "kiro-sound-late");
-            device->watch();
+            device->watch(late);
         });
         threadsStarted = true;
     }

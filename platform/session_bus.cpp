@@ -1,5 +1,6 @@
 #include "platform/session_bus.h"
 #include "platform/platform.h"
+#include "platform/translations.h"
 
 #include <QFile>
 #include <atomic>
@@ -169,7 +170,10 @@ void DropSilentSessionBus()
     probe.join();  // every step of the probe has the same deadline
     if (!probedSilent)
         return;
-    std::fputs("kiro-clock: the session bus does not answer; going on without it\n", stderr);
+    std::fprintf(stderr, "%s\n",
+                 Translate("SessionBus", "kiro-clock: the session bus does not answer; going on without it")
+                     .toUtf8()
+                     .constData());
     qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBus);
 }
 

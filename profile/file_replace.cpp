@@ -218,8 +218,12 @@ std::optional<QByteArray> absolute(const QString &path)
 
 void sayRefused(const QString &path)
 {
-    std::fprintf(stderr, "kiro-clock: not saved to %s: another user could change where it leads\n",
-                 QFile::encodeName(path).constData());
+    std::fprintf(stderr, "%s\n",
+                 QCoreApplication::translate(
+                     "SettingsFile", "kiro-clock: not saved to %1: another user could change where it leads")
+                     .arg(path)
+                     .toUtf8()
+                     .constData());
 }
 
 // Walks the path from the root as the kernel would, one name at a time relative to the folder

@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: sběrnice sezení neodpovídá; pokračuje se bez ní</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 nyní patří tomuto uživateli; původního vlastníka se nepodařilo zachovat</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: neuloženo do %1: jiný uživatel by mohl změnit, kam tato cesta vede</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: bez zvuku: v libSDL2-2.0.so.0 chybí potřebná funkce</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: bez zvuku: zvukové zařízení neodpovědělo do jedné sekundy</translation>
     </message>
 </context>
 </TS>

@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: Der Sitzungsbus antwortet nicht; es wird ohne ihn fortgefahren</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 gehört jetzt diesem Benutzer; der bisherige Eigentümer konnte nicht beibehalten werden</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: Nicht in %1 gespeichert: Ein anderer Benutzer könnte ändern, wohin der Pfad führt</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: Kein Ton: In libSDL2-2.0.so.0 fehlt eine benötigte Funktion</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: Kein Ton: Das Audiogerät hat nicht innerhalb einer Sekunde geantwortet</translation>
     </message>
 </context>
 </TS>

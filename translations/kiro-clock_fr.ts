@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock&#xa0;: le bus de session ne répond pas&#x202f;; l’horloge continue sans lui</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock&#xa0;: %1 appartient désormais à cet utilisateur&#x202f;; son propriétaire n’a pas pu être conservé</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock&#xa0;: non enregistré dans %1&#xa0;: un autre utilisateur pourrait changer l’endroit où mène ce chemin</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock&#xa0;: pas de son&#xa0;: il manque à libSDL2-2.0.so.0 une fonction nécessaire</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock&#xa0;: pas de son&#xa0;: le périphérique audio n’a pas répondu en moins d’une seconde</translation>
     </message>
 </context>
 </TS>

@@ -99,10 +99,21 @@ dan pengatur waktu hitung mundur.</translation>
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: bus sesi tidak merespons; tetap berjalan tanpanya</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 kini milik pengguna ini; pemilik aslinya tidak dapat dipertahankan</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: tidak disimpan ke %1: pengguna lain dapat mengubah ke mana jalur ini mengarah</translation>
     </message>
 </context>
 <context>
@@ -114,6 +125,10 @@ dan pengatur waktu hitung mundur.</translation>
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: tidak ada suara: libSDL2-2.0.so.0 tidak memiliki fungsi yang diperlukan</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: tidak ada suara: perangkat suara tidak merespons dalam satu detik</translation>
     </message>
 </context>
 </TS>

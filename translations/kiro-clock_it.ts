@@ -99,10 +99,21 @@ con cronometro e conto alla rovescia.</translation>
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: il bus di sessione non risponde; si continua senza</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 ora appartiene a questo utente; non è stato possibile mantenerne il proprietario</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: non salvato in %1: un altro utente potrebbe cambiarne la destinazione</translation>
     </message>
 </context>
 <context>
@@ -114,6 +125,10 @@ con cronometro e conto alla rovescia.</translation>
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: nessun suono: a libSDL2-2.0.so.0 manca una funzione necessaria</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: nessun suono: il dispositivo audio non ha risposto entro un secondo</translation>
     </message>
 </context>
 </TS>

@@ -100,10 +100,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: セッションバスが応答しません。セッションバスなしで続行します</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 の所有者はこのユーザーになりました。元の所有者を保てませんでした</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: %1 に保存しませんでした: リンク先を他のユーザーが変更できます</translation>
     </message>
 </context>
 <context>
@@ -115,6 +126,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: 音が出ません: libSDL2-2.0.so.0 に必要な関数がありません</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: 音が出ません: サウンドデバイスが 1 秒以内に応答しませんでした</translation>
     </message>
 </context>
 </TS>

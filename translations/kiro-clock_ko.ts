@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: 세션 버스가 응답하지 않습니다. 세션 버스 없이 계속합니다</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: 이제 %1의 소유자는 이 사용자입니다. 원래 소유자를 유지할 수 없었습니다</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: %1에 저장하지 않았습니다: 다른 사용자가 연결 대상을 바꿀 수 있습니다</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: 소리 없음: libSDL2-2.0.so.0에 필요한 함수가 없습니다</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: 소리 없음: 사운드 장치가 1초 안에 응답하지 않았습니다</translation>
     </message>
 </context>
 </TS>

@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: de sessiebus reageert niet; er wordt zonder verdergegaan</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 is nu van deze gebruiker; de eigenaar kon niet behouden blijven</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: niet opgeslagen in %1: een andere gebruiker zou kunnen wijzigen waar het pad naartoe leidt</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: geen geluid: libSDL2-2.0.so.0 mist een benodigde functie</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: geen geluid: het geluidsapparaat reageerde niet binnen een seconde</translation>
     </message>
 </context>
 </TS>

@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: magistrala sesji nie odpowiada; praca jest kontynuowana bez niej</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 należy teraz do tego użytkownika; nie można było zachować właściciela</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: nie zapisano w %1: inny użytkownik mógłby zmienić, dokąd prowadzi ta ścieżka</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: brak dźwięku: w libSDL2-2.0.so.0 brakuje potrzebnej funkcji</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: brak dźwięku: urządzenie dźwiękowe nie odpowiedziało w ciągu sekundy</translation>
     </message>
 </context>
 </TS>

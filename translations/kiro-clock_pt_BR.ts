@@ -99,10 +99,21 @@ com cronômetro e contagem regressiva.</translation>
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: o barramento de sessão não responde; continuando sem ele</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 agora pertence a este usuário; não foi possível manter o dono original</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: não salvo em %1: outro usuário poderia mudar para onde ele aponta</translation>
     </message>
 </context>
 <context>
@@ -114,6 +125,10 @@ com cronômetro e contagem regressiva.</translation>
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: sem som: falta em libSDL2-2.0.so.0 uma função necessária</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: sem som: o dispositivo de som não respondeu em um segundo</translation>
     </message>
 </context>
 </TS>

@@ -99,10 +99,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: сеансовая шина не отвечает; работа продолжается без неё</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 теперь принадлежит этому пользователю; прежнего владельца сохранить не удалось</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: не сохранено в %1: другой пользователь может изменить, куда ведёт этот путь</translation>
     </message>
 </context>
 <context>
@@ -114,6 +125,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: нет звука: в libSDL2-2.0.so.0 нет нужной функции</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: нет звука: звуковое устройство не ответило в течение секунды</translation>
     </message>
 </context>
 </TS>

@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: sessionsbussen svarar inte; fortsätter utan den</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 tillhör nu denna användare; ägaren kunde inte behållas</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: inte sparad i %1: en annan användare kan ändra vart sökvägen leder</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: inget ljud: libSDL2-2.0.so.0 saknar en funktion som behövs</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: inget ljud: ljudenheten svarade inte inom en sekund</translation>
     </message>
 </context>
 </TS>

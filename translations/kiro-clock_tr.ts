@@ -99,10 +99,21 @@ kenarlıksız küçük bir masaüstü saati.</translation>
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: oturum veri yolu yanıt vermiyor; onsuz devam ediliyor</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 artık bu kullanıcıya ait; önceki sahibi korunamadı</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: %1 konumuna kaydedilmedi: başka bir kullanıcı bu yolun gösterdiği yeri değiştirebilir</translation>
     </message>
 </context>
 <context>
@@ -114,6 +125,10 @@ kenarlıksız küçük bir masaüstü saati.</translation>
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: ses yok: libSDL2-2.0.so.0 gereken bir işlevi içermiyor</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: ses yok: ses aygıtı bir saniye içinde yanıt vermedi</translation>
     </message>
 </context>
 </TS>

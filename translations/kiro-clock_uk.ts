@@ -99,10 +99,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: сеансова шина не відповідає; робота триває без неї</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 тепер належить цьому користувачу; зберегти попереднього власника не вдалося</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: не збережено в %1: інший користувач може змінити, куди веде цей шлях</translation>
     </message>
 </context>
 <context>
@@ -114,6 +125,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: немає звуку: у libSDL2-2.0.so.0 немає потрібної функції</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: немає звуку: звуковий пристрій не відповів протягом секунди</translation>
     </message>
 </context>
 </TS>

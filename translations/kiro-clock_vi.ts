@@ -98,10 +98,21 @@
     </message>
 </context>
 <context>
+    <name>SessionBus</name>
+    <message>
+        <source>kiro-clock: the session bus does not answer; going on without it</source>
+        <translation>kiro-clock: bus phiên không phản hồi; tiếp tục chạy mà không có nó</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>kiro-clock: %1 now belongs to this user; its owner could not be kept</source>
         <translation>kiro-clock: %1 giờ thuộc về người dùng này; không thể giữ chủ sở hữu cũ</translation>
+    </message>
+    <message>
+        <source>kiro-clock: not saved to %1: another user could change where it leads</source>
+        <translation>kiro-clock: không lưu vào %1: người dùng khác có thể thay đổi nơi đường dẫn này trỏ tới</translation>
     </message>
 </context>
 <context>
@@ -113,6 +124,10 @@
     <message>
         <source>kiro-clock: no sound: libSDL2-2.0.so.0 lacks a call it needs</source>
         <translation>kiro-clock: không có âm thanh: libSDL2-2.0.so.0 thiếu một hàm cần thiết</translation>
+    </message>
+    <message>
+        <source>kiro-clock: no sound: the sound device did not answer within a second</source>
+        <translation>kiro-clock: không có âm thanh: thiết bị âm thanh không phản hồi trong vòng một giây</translation>
     </message>
 </context>
 </TS>
