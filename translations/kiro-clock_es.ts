@@ -62,6 +62,26 @@
         <source>timing in progress</source>
         <translation>medición en curso</translation>
     </message>
+    <message>
+        <source>minutes, tens</source>
+        <extracomment>The tens digit of the minutes on the face, which a screen-reader user can step.</extracomment>
+        <translation>minutos, decenas</translation>
+    </message>
+    <message>
+        <source>minutes, ones</source>
+        <extracomment>The ones digit of the minutes on the face.</extracomment>
+        <translation>minutos, unidades</translation>
+    </message>
+    <message>
+        <source>seconds, tens</source>
+        <extracomment>The tens digit of the seconds on the face.</extracomment>
+        <translation>segundos, decenas</translation>
+    </message>
+    <message>
+        <source>seconds, ones</source>
+        <extracomment>The ones digit of the seconds on the face.</extracomment>
+        <translation>segundos, unidades</translation>
+    </message>
 </context>
 <context>
     <name>Notification</name>

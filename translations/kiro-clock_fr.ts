@@ -62,6 +62,26 @@
         <source>timing in progress</source>
         <translation>mesure en cours</translation>
     </message>
+    <message>
+        <source>minutes, tens</source>
+        <extracomment>The tens digit of the minutes on the face, which a screen-reader user can step.</extracomment>
+        <translation>minutes, dizaines</translation>
+    </message>
+    <message>
+        <source>minutes, ones</source>
+        <extracomment>The ones digit of the minutes on the face.</extracomment>
+        <translation>minutes, unités</translation>
+    </message>
+    <message>
+        <source>seconds, tens</source>
+        <extracomment>The tens digit of the seconds on the face.</extracomment>
+        <translation>secondes, dizaines</translation>
+    </message>
+    <message>
+        <source>seconds, ones</source>
+        <extracomment>The ones digit of the seconds on the face.</extracomment>
+        <translation>secondes, unités</translation>
+    </message>
 </context>
 <context>
     <name>Notification</name>

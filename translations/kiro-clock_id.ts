@@ -63,6 +63,26 @@ dan pengatur waktu hitung mundur.</translation>
         <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>, </translation>
     </message>
+    <message>
+        <source>minutes, tens</source>
+        <extracomment>The tens digit of the minutes on the face, which a screen-reader user can step.</extracomment>
+        <translation>menit, puluhan</translation>
+    </message>
+    <message>
+        <source>minutes, ones</source>
+        <extracomment>The ones digit of the minutes on the face.</extracomment>
+        <translation>menit, satuan</translation>
+    </message>
+    <message>
+        <source>seconds, tens</source>
+        <extracomment>The tens digit of the seconds on the face.</extracomment>
+        <translation>detik, puluhan</translation>
+    </message>
+    <message>
+        <source>seconds, ones</source>
+        <extracomment>The ones digit of the seconds on the face.</extracomment>
+        <translation>detik, satuan</translation>
+    </message>
 </context>
 <context>
     <name>Notification</name>

@@ -64,6 +64,26 @@
         <source>timing in progress</source>
         <translation>計測中</translation>
     </message>
+    <message>
+        <source>minutes, tens</source>
+        <extracomment>The tens digit of the minutes on the face, which a screen-reader user can step.</extracomment>
+        <translation>分の十の位</translation>
+    </message>
+    <message>
+        <source>minutes, ones</source>
+        <extracomment>The ones digit of the minutes on the face.</extracomment>
+        <translation>分の一の位</translation>
+    </message>
+    <message>
+        <source>seconds, tens</source>
+        <extracomment>The tens digit of the seconds on the face.</extracomment>
+        <translation>秒の十の位</translation>
+    </message>
+    <message>
+        <source>seconds, ones</source>
+        <extracomment>The ones digit of the seconds on the face.</extracomment>
+        <translation>秒の一の位</translation>
+    </message>
 </context>
 <context>
     <name>Notification</name>

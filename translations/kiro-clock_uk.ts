@@ -63,6 +63,26 @@
         <extracomment>Between two things the face tells, as in &quot;PM, timing in progress&quot;.</extracomment>
         <translation>, </translation>
     </message>
+    <message>
+        <source>minutes, tens</source>
+        <extracomment>The tens digit of the minutes on the face, which a screen-reader user can step.</extracomment>
+        <translation>хвилини, десятки</translation>
+    </message>
+    <message>
+        <source>minutes, ones</source>
+        <extracomment>The ones digit of the minutes on the face.</extracomment>
+        <translation>хвилини, одиниці</translation>
+    </message>
+    <message>
+        <source>seconds, tens</source>
+        <extracomment>The tens digit of the seconds on the face.</extracomment>
+        <translation>секунди, десятки</translation>
+    </message>
+    <message>
+        <source>seconds, ones</source>
+        <extracomment>The ones digit of the seconds on the face.</extracomment>
+        <translation>секунди, одиниці</translation>
+    </message>
 </context>
 <context>
     <name>Notification</name>

@@ -162,16 +162,20 @@ public:
     }
 
 private:
-    // Not translated yet: the catalogues have no text for them.
+    // What a reader calls each of the four large digits.
     static QString nameOf(const QString &role)
     {
         if (role == QLatin1String("firstPairTens"))
-            return QStringLiteral("minutes, tens");
+            //: The tens digit of the minutes on the face, which a screen-reader user can step.
+            return QCoreApplication::translate("FaceReading", "minutes, tens");
         if (role == QLatin1String("firstPairOnes"))
-            return QStringLiteral("minutes, ones");
+            //: The ones digit of the minutes on the face.
+            return QCoreApplication::translate("FaceReading", "minutes, ones");
         if (role == QLatin1String("secondPairTens"))
-            return QStringLiteral("seconds, tens");
-        return QStringLiteral("seconds, ones");
+            //: The tens digit of the seconds on the face.
+            return QCoreApplication::translate("FaceReading", "seconds, tens");
+        //: The ones digit of the seconds on the face.
+        return QCoreApplication::translate("FaceReading", "seconds, ones");
     }
     const ClockWindow *clockWindow() const
     {
