@@ -131,6 +131,12 @@ if [ -n "$(get run.ours.cpu)" ]; then
       "xcb floor, 100 puts/s: $(pct "$(get rounds.floor)") ($(pct "$(get rounds.floor.min)")-$(pct "$(get rounds.floor.max)"))" \
       "x$(get rounds.ratio) (median of the rounds' ratios, x$(get rounds.ratio.min)-x$(get rounds.ratio.max))" "<= 1.3 x floor" \
       "$(awk -v r="$(get rounds.ratio)" 'BEGIN {print (r <= 1.3 ? "met" : "MISSED")}')"
+  [ -n "$(get pairs.ours)" ] &&
+    row "run (count-up), CPU of a core: process, median of $(get pairs.ours.n) rounds at the same time as the floor, both on CPU $(get pairs.cpu)" \
+      "$(pct "$(get pairs.ours)") ($(pct "$(get pairs.ours.min)")-$(pct "$(get pairs.ours.max)"))" \
+      "xcb floor, 100 puts/s: $(pct "$(get pairs.floor)") ($(pct "$(get pairs.floor.min)")-$(pct "$(get pairs.floor.max)"))" \
+      "x$(get pairs.ratio) (median of the rounds' ratios, x$(get pairs.ratio.min)-x$(get pairs.ratio.max))" "<= 1.3 x floor" \
+      "$(awk -v r="$(get pairs.ratio)" 'BEGIN {print (r <= 1.3 ? "met" : "MISSED")}')"
   row "run (count-up), CPU of a core: X server" "$(pct "$(get run.ours.x_sched)")" \
     "xcb floor: $(pct "$(get run.floor.x_sched)")" \
     "$(ratio "$(get run.ours.x_sched)" "$(get run.floor.x_sched)")" "<= 1.3 x floor" \
@@ -188,7 +194,7 @@ if [ -n "$(get start.ours)" ]; then
   row "start to mapped window, median of $(get start.ours.n), interleaved" \
     "$(get start.ours) ms ($(get start.ours.min)-$(get start.ours.max))" \
     "minimal Qt window $(get start.qt) ms ($(get start.qt.min)-$(get start.qt.max)); Qt window with one label $(get start.qt_label) ms ($(get start.qt_label.min)-$(get start.qt_label.max)), ours $(ratio "$(get start.ours)" "$(get start.qt_label)") of it; xclock $(get start.peer) ms" \
-    "$(ratio "$(get start.ours)" "$(get start.qt)") of Qt" "<= 1.5 x minimal Qt" "$(ratio_at_most "$(get start.ours)" "$(get start.qt)" 1.5)"
+    "$(ratio "$(get start.ours)" "$(get start.qt)") of Qt" "<= 1.2 x minimal Qt" "$(ratio_at_most "$(get start.ours)" "$(get start.qt)" 1.2)"
 fi
 # The largest differences of resident memory by mapping, ours against the minimal Qt window.
 rss_difference() {
@@ -206,7 +212,8 @@ if [ -n "$(get clock.ours.hwm_kb)" ]; then
   hwm=$(get clock.ours.hwm_kb); rh=$(get run.ours.hwm_kb)
   num "$rh" && [ "$rh" -gt "$hwm" ] && hwm=$rh
   row "peak RSS (VmHWM)" "$(mb "$hwm")" "minimal Qt window $(mb "$(get qt.hwm_kb)"); Qt window with one label $(mb "$(get qt_label.hwm_kb)"); xclock $(mb "$(get clock.peer.hwm_kb)")" \
-    "$(ratio "$hwm" "$(get qt.hwm_kb)") of Qt" "reported (by mapping: raw/rss.*)" "-"
+    "$(ratio "$hwm" "$(get qt.hwm_kb)") of Qt, $(awk -v a="$hwm" -v b="$(get qt.hwm_kb)" 'BEGIN {printf "%+.1f MB", (a - b) / 1024}')" \
+    "<= minimal Qt + 6 MB (by mapping: raw/rss.*)" "$(num "$(get qt.hwm_kb)" && verdict "$hwm" "$(( $(get qt.hwm_kb) + 6 * 1024 ))" || echo "no figure")"
   row "resident memory against the minimal Qt window, by mapping" "$(rss_difference)" "-" "-" "reported" "-"
 fi
 if [ -n "$(get alarm_hung.preset)" ]; then

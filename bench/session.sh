@@ -162,6 +162,45 @@ for who in ours floor ratio; do
   result "rounds.$who.n" "$n"
 done
 
+# --- the same, both at once on one CPU -----------------------------------------------------------
+# Rounds in turn still meet the shared machine's busy spells apart, and each program whichever CPU
+# it lands on: one 10 s window moves by half or more. Here ours and the floor run at the same time,
+# both pinned to one CPU, so that each round's two figures meet the same spells and the same core.
+sched_sum() { awk '{s += $2} END {printf "%d", s}'; }
+PAIR_CPU=$(( $(nproc) - 1 ))
+log "run against the floor, $ROUNDS rounds of ${ROUND_S} s each, both at once on CPU $PAIR_CPU"
+: > "$RAW/pairs.ours"; : > "$RAW/pairs.floor"
+for ((i = 0; i < ROUNDS; i++)); do
+  launch_ours "$(new_appdir "$BIN" "$SOUNDS")" || continue
+  OURS_PID=$PID
+  taskset -apc "$PAIR_CPU" "$OURS_PID" >/dev/null
+  sleep 1
+  # shellcheck disable=SC2086
+  click "$WIN" $P_TM; sleep 0.3
+  # shellcheck disable=SC2086
+  click "$WIN" $P_START
+  xdotool mousemove 1270 790
+  if launch_tool floor100 "$BENCH_FLOOR" 100; then
+    taskset -apc "$PAIR_CPU" "$PID" >/dev/null
+    sleep 2
+    o0=$(sched_snapshot "$OURS_PID" | sched_sum); f0=$(sched_snapshot "$PID" | sched_sum); t0=$EPOCHREALTIME
+    sleep "$ROUND_S"
+    o1=$(sched_snapshot "$OURS_PID" | sched_sum); f1=$(sched_snapshot "$PID" | sched_sum); t1=$EPOCHREALTIME
+    awk -v a="$o0" -v b="$o1" -v w="$(fsub "$t1" "$t0")" 'BEGIN {printf "%.3f\n", 100 * (b - a) / 1e9 / w}' >> "$RAW/pairs.ours"
+    awk -v a="$f0" -v b="$f1" -v w="$(fsub "$t1" "$t0")" 'BEGIN {printf "%.3f\n", 100 * (b - a) / 1e9 / w}' >> "$RAW/pairs.floor"
+    stop_pid "$PID"
+  fi
+  stop_pid "$OURS_PID"
+done
+paste -d' ' "$RAW/pairs.ours" "$RAW/pairs.floor" |
+  awk '$2 > 0 {printf "%.3f\n", $1 / $2}' > "$RAW/pairs.ratio"
+for who in ours floor ratio; do
+  read -r _ lo hi n < <(stats < "$RAW/pairs.$who")
+  result "pairs.$who" "$(median3 < "$RAW/pairs.$who")"; result "pairs.$who.min" "$lo"; result "pairs.$who.max" "$hi"
+  result "pairs.$who.n" "$n"
+done
+result pairs.cpu "$PAIR_CPU"
+
 # --- every reading on the face, counting up and counting down ------------------------------------
 # Each change of the hundredths slot is read back from the window; apart from the CPU windows,
 # since reading the window a hundred times a second costs the X server.

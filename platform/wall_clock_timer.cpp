@@ -55,6 +55,7 @@ public:
         }
         // An expiry of zero would disarm the timer instead: a moment long past fires at once.
         Arm(calls, fd, std::max<int64_t>(microsecondsSinceEpoch, 1));
+        notifier->setEnabled(true);
     }
 
     void cancel() override
@@ -63,7 +64,10 @@ public:
             fallback.stop();
             return;
         }
+        // A disarmed descriptor never becomes readable; left out of the event loop's wait, it costs
+        // nothing at the wakes of a run.
         Arm(calls, fd, 0);
+        notifier->setEnabled(false);
     }
 
 private:

@@ -239,6 +239,8 @@ public:
     }
 
     // One putImage request on the toolkit's own connection, so it stays in order with its drawing.
+    // The toolkit flushes its connection before its event loop waits, which is soon enough for a
+    // put from a handler; flush() is for a handler that keeps the loop waiting after it.
     bool putImage(QWidget *window, QPoint devicePlace, const QImage &pixels) override
     {
         xcb_connection_t *c = x11::Connection();
@@ -248,7 +250,9 @@ public:
         const auto target = xcb_window_t(window->winId());
         const uint8_t depth = rgb32Depth(c, target);
         const uint32_t bytes = uint32_t(pixels.sizeInBytes());
-        if (depth == 0 || bytes + sizeof(xcb_put_image_request_t) > xcb_get_maximum_request_length(c) * 4u)
+        if (maxRequestBytes == 0)
+            maxRequestBytes = uint64_t(xcb_get_maximum_request_length(c)) * 4;
+        if (depth == 0 || bytes + sizeof(xcb_put_image_request_t) > maxRequestBytes)
             return false;
         if (gcWindow != target) {
             if (gc)
@@ -261,7 +265,6 @@ public:
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, target, gc, uint16_t(pixels.width()),
                       uint16_t(pixels.height()), int16_t(devicePlace.x()), int16_t(devicePlace.y()), 0, depth,
                       bytes, pixels.constBits());
-        xcb_flush(c);
         return true;
     }
 
@@ -397,6 +400,7 @@ private:
     QHash<xcb_window_t, uint8_t> depths;
     xcb_gcontext_t gc = 0;
     xcb_window_t gcWindow = 0;
+    uint64_t maxRequestBytes = 0;  // of the toolkit's one connection, asked once
 };
 
 }  // namespace

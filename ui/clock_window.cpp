@@ -149,8 +149,11 @@ void ClockWindow::followModel(const Cue &cue)
     const bool ringing = model.run() == ClockModel::Run::Ringing;
     if (!ringing)
         alarmNotice.withdraw();
-    if (!cue.sound.isEmpty())
+    if (!cue.sound.isEmpty()) {
+        if (cue.wait == platform::Wait::UntilEnd)
+            platform::windowSystem().flush();  // the event loop waits with the sound, and flushes after it
         platform::sound().play(cue.sound, cue.repeat, cue.wait);
+    }
     if (ringing && !alarmNotice.shown()) {
         const QPointer<ClockWindow> self(this);
         // The notification's action acknowledges as a key does.

@@ -144,10 +144,11 @@ public:
     void setPicture(const QImage &image);
 
 protected:
-    const QImage &shownPicture() override;
+    const QImage &shownPicture() override { return shown; }
 
 private:
     QImage picture;
+    QImage shown;  // the picture at the box's size
     // Pictures at the box's logical size, made once per picture: a screen scale then only repeats pixels.
     QHash<qint64, QImage> stretched;
 };

@@ -166,7 +166,8 @@ private:
         } else {
             if (!relayout) {
                 for (PictureControl *control : std::as_const(staleInCopy))
-                    drawIntoCopy(control, visibleParts(control), k);
+                    if (!controls.contains(control))  // drawn below with its new picture
+                        drawIntoCopy(control, visibleParts(control), k);
                 for (PictureControl *control : controls)
                     if (control->isVisible())
                         drawIntoCopy(control, visibleParts(control), k);
@@ -352,14 +353,10 @@ void ImageBox::setPicture(const QImage &image)
     if (image.cacheKey() == picture.cacheKey())
         return;
     picture = image;
-    showPicture();
-}
-
-const QImage &ImageBox::shownPicture()
-{
     auto found = stretched.find(picture.cacheKey());
     if (found == stretched.end())
         found = stretched.insert(picture.cacheKey(),
                                  picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    return *found;
+    shown = *found;
+    showPicture();
 }
