@@ -150,8 +150,9 @@ void ClockWindow::followModel(const Cue &cue)
     if (!ringing)
         alarmNotice.withdraw();
     if (!cue.sound.isEmpty()) {
+        // The event loop is held while such a sound plays: what is drawn goes to the screen first.
         if (cue.wait == platform::Wait::UntilEnd)
-            platform::windowSystem().flush();  // the event loop waits with the sound, and flushes after it
+            platform::windowSystem().flush();
         platform::sound().play(cue.sound, cue.repeat, cue.wait);
     }
     if (ringing && !alarmNotice.shown()) {

@@ -136,6 +136,8 @@ void TickTimers::runUntilIdle()
 bool Sound::play(const QString &fileName, platform::Repeat repeat, platform::Wait wait)
 {
     calls.push_back({fileName, repeat, wait});
+    if (whilePlaying)
+        whilePlaying();
     return true;
 }
 

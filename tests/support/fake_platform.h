@@ -136,6 +136,7 @@ struct SoundCall {
 class Sound final : public platform::Sound {
 public:
     std::vector<SoundCall> calls;
+    std::function<void()> whilePlaying;  // runs inside each play, as a play to its end would
     bool play(const QString &fileName, platform::Repeat repeat, platform::Wait wait) override;
 };
 

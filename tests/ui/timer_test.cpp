@@ -665,6 +665,20 @@ TEST_F(AlarmTest, MouseMoveInTimerModeAcknowledgesOnce)
     EXPECT_EQ(fakes.sound.calls.size(), 1u);
 }
 
+// A play to its end holds the event loop, which flushes the window's requests only once it waits
+// again: what the acknowledgement drew must be on its way to the screen before the sound starts.
+TEST_F(AlarmTest, AnAcknowledgementPlayedToItsEndFlushesTheWindowFirst)
+{
+    alarm(true);
+    const int flushesBefore = fakes.windowSystem.flushes;
+    int flushesWhilePlaying = -1;
+    fakes.sound.whilePlaying = [&] { flushesWhilePlaying = fakes.windowSystem.flushes; };
+    pressKey();
+    fakes.sound.whilePlaying = nullptr;
+    ASSERT_EQ(fakes.sound.calls, (std::vector<fake::SoundCall>{{"end.wav", Repeat::Once, Wait::UntilEnd}}));
+    EXPECT_GT(flushesWhilePlaying, flushesBefore) << "the sound played before the window was flushed";
+}
+
 TEST_F(AlarmTest, InClockModeOnlyAKeyAcknowledges)
 {
     ClockWindow &f = alarm(false);
