@@ -98,6 +98,15 @@ pct() { num "$1" && awk -v v="$1" 'BEGIN {printf (v < 1 ? "%.3f %%" : "%.2f %%")
 cpu() { printf '%s (sched %s)' "$(pct "$(get "$1.cpu")")" "$(pct "$(get "$1.cpu_sched")")"; }
 
 rows=()
+# rounds_row NAME HOW: the run's CPU over rounds against the floor, from summarise_rounds NAME.
+rounds_row() {
+  [ -n "$(get "$1.ours")" ] || return 0
+  row "run (count-up), CPU of a core: process, median of $(get "$1.ours.n") rounds $2" \
+    "$(pct "$(get "$1.ours")") ($(pct "$(get "$1.ours.min")")-$(pct "$(get "$1.ours.max")"))" \
+    "xcb floor, 100 puts/s: $(pct "$(get "$1.floor")") ($(pct "$(get "$1.floor.min")")-$(pct "$(get "$1.floor.max")"))" \
+    "x$(get "$1.ratio") (median of the rounds' ratios, x$(get "$1.ratio.min")-x$(get "$1.ratio.max"))" "<= 1.3 x floor" \
+    "$(awk -v r="$(get "$1.ratio")" 'BEGIN {print (r <= 1.3 ? "met" : "MISSED")}')"
+}
 row() { rows+=("$1|$2|$3|$4|$5|$6"); }
 spread() { num "$(get "$1_min")" && printf ' (%s-%s over %s s windows)' "$(get "$1_min")" "$(get "$1_max")" "$2"; }
 step_s() { case $MODE in full) echo 10 ;; quick) echo 2 ;; *) echo 5 ;; esac; }
@@ -125,18 +134,8 @@ if [ -n "$(get run.ours.cpu)" ]; then
     "xcb floor, 100 puts/s: $(pct "$(get run.floor.cpu_sched)") (clock ticks: $(pct "$(get run.floor.cpu)"))" \
     "$(ratio "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)")" "<= 1.3 x floor" \
     "$(ratio_at_most "$(get run.ours.cpu_sched)" "$(get run.floor.cpu_sched)" 1.3)"
-  [ -n "$(get rounds.ours)" ] &&
-    row "run (count-up), CPU of a core: process, median of $(get rounds.ours.n) rounds in turn with the floor" \
-      "$(pct "$(get rounds.ours)") ($(pct "$(get rounds.ours.min)")-$(pct "$(get rounds.ours.max)"))" \
-      "xcb floor, 100 puts/s: $(pct "$(get rounds.floor)") ($(pct "$(get rounds.floor.min)")-$(pct "$(get rounds.floor.max)"))" \
-      "x$(get rounds.ratio) (median of the rounds' ratios, x$(get rounds.ratio.min)-x$(get rounds.ratio.max))" "<= 1.3 x floor" \
-      "$(awk -v r="$(get rounds.ratio)" 'BEGIN {print (r <= 1.3 ? "met" : "MISSED")}')"
-  [ -n "$(get pairs.ours)" ] &&
-    row "run (count-up), CPU of a core: process, median of $(get pairs.ours.n) rounds at the same time as the floor, both on CPU $(get pairs.cpu)" \
-      "$(pct "$(get pairs.ours)") ($(pct "$(get pairs.ours.min)")-$(pct "$(get pairs.ours.max)"))" \
-      "xcb floor, 100 puts/s: $(pct "$(get pairs.floor)") ($(pct "$(get pairs.floor.min)")-$(pct "$(get pairs.floor.max)"))" \
-      "x$(get pairs.ratio) (median of the rounds' ratios, x$(get pairs.ratio.min)-x$(get pairs.ratio.max))" "<= 1.3 x floor" \
-      "$(awk -v r="$(get pairs.ratio)" 'BEGIN {print (r <= 1.3 ? "met" : "MISSED")}')"
+  rounds_row rounds "in turn with the floor"
+  rounds_row pairs "at the same time as the floor, both on CPU $(get pairs.cpu)"
   row "run (count-up), CPU of a core: X server" "$(pct "$(get run.ours.x_sched)")" \
     "xcb floor: $(pct "$(get run.floor.x_sched)")" \
     "$(ratio "$(get run.ours.x_sched)" "$(get run.floor.x_sched)")" "<= 1.3 x floor" \

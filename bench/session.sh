@@ -154,19 +154,26 @@ for ((i = 0; i < ROUNDS; i++)); do
     stop_pid "$PID"
   fi
 done
-paste -d' ' "$RAW/rounds.ours" "$RAW/rounds.floor" |
-  awk '$2 > 0 {printf "%.3f\n", $1 / $2}' > "$RAW/rounds.ratio"
-for who in ours floor ratio; do
-  read -r _ lo hi n < <(stats < "$RAW/rounds.$who")
-  result "rounds.$who" "$(median3 < "$RAW/rounds.$who")"; result "rounds.$who.min" "$lo"; result "rounds.$who.max" "$hi"
-  result "rounds.$who.n" "$n"
-done
+# summarise_rounds NAME: the median and range of $RAW/NAME.ours, NAME.floor and their ratios.
+summarise_rounds() {
+  local who lo hi n
+  paste -d' ' "$RAW/$1.ours" "$RAW/$1.floor" |
+    awk '$2 > 0 {printf "%.3f\n", $1 / $2}' > "$RAW/$1.ratio"
+  for who in ours floor ratio; do
+    read -r _ lo hi n < <(stats < "$RAW/$1.$who")
+    result "$1.$who" "$(median3 < "$RAW/$1.$who")"; result "$1.$who.min" "$lo"; result "$1.$who.max" "$hi"
+    result "$1.$who.n" "$n"
+  done
+}
+summarise_rounds rounds
 
 # --- the same, both at once on one CPU -----------------------------------------------------------
 # Rounds in turn still meet the shared machine's busy spells apart, and each program whichever CPU
 # it lands on: one 10 s window moves by half or more. Here ours and the floor run at the same time,
 # both pinned to one CPU, so that each round's two figures meet the same spells and the same core.
 sched_sum() { awk '{s += $2} END {printf "%d", s}'; }
+# core_pct NS0 NS1 WALL_S: the time on CPU between two sums, as % of one core.
+core_pct() { awk -v a="$1" -v b="$2" -v w="$3" 'BEGIN {printf "%.3f\n", 100 * (b - a) / 1e9 / w}'; }
 PAIR_CPU=$(( $(nproc) - 1 ))
 log "run against the floor, $ROUNDS rounds of ${ROUND_S} s each, both at once on CPU $PAIR_CPU"
 : > "$RAW/pairs.ours"; : > "$RAW/pairs.floor"
@@ -186,19 +193,13 @@ for ((i = 0; i < ROUNDS; i++)); do
     o0=$(sched_snapshot "$OURS_PID" | sched_sum); f0=$(sched_snapshot "$PID" | sched_sum); t0=$EPOCHREALTIME
     sleep "$ROUND_S"
     o1=$(sched_snapshot "$OURS_PID" | sched_sum); f1=$(sched_snapshot "$PID" | sched_sum); t1=$EPOCHREALTIME
-    awk -v a="$o0" -v b="$o1" -v w="$(fsub "$t1" "$t0")" 'BEGIN {printf "%.3f\n", 100 * (b - a) / 1e9 / w}' >> "$RAW/pairs.ours"
-    awk -v a="$f0" -v b="$f1" -v w="$(fsub "$t1" "$t0")" 'BEGIN {printf "%.3f\n", 100 * (b - a) / 1e9 / w}' >> "$RAW/pairs.floor"
+    core_pct "$o0" "$o1" "$(fsub "$t1" "$t0")" >> "$RAW/pairs.ours"
+    core_pct "$f0" "$f1" "$(fsub "$t1" "$t0")" >> "$RAW/pairs.floor"
     stop_pid "$PID"
   fi
   stop_pid "$OURS_PID"
 done
-paste -d' ' "$RAW/pairs.ours" "$RAW/pairs.floor" |
-  awk '$2 > 0 {printf "%.3f\n", $1 / $2}' > "$RAW/pairs.ratio"
-for who in ours floor ratio; do
-  read -r _ lo hi n < <(stats < "$RAW/pairs.$who")
-  result "pairs.$who" "$(median3 < "$RAW/pairs.$who")"; result "pairs.$who.min" "$lo"; result "pairs.$who.max" "$hi"
-  result "pairs.$who.n" "$n"
-done
+summarise_rounds pairs
 result pairs.cpu "$PAIR_CPU"
 
 # --- every reading on the face, counting up and counting down ------------------------------------

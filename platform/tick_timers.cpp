@@ -109,8 +109,6 @@ private:
     const TimerFdCalls calls;
 };
 
-ssize_t ReadDescriptor(int fd, void *buffer, size_t size) { return ::read(fd, buffer, size); }
-
 }  // namespace
 
 std::unique_ptr<TickTimers> makeTimerFdTickTimers(const TimerFdCalls &calls)
@@ -120,7 +118,7 @@ std::unique_ptr<TickTimers> makeTimerFdTickTimers(const TimerFdCalls &calls)
 
 template <> TickTimers *makeReal<TickTimers>()
 {
-    return makeTimerFdTickTimers({timerfd_create, timerfd_settime, ReadDescriptor}).release();
+    return makeTimerFdTickTimers(KernelTimerFdCalls()).release();
 }
 
 }  // namespace platform

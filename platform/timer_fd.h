@@ -19,6 +19,9 @@ struct TimerFdCalls {
     ssize_t (*read)(int fd, void *buffer, size_t size);
 };
 
+// The kernel's own calls.
+TimerFdCalls KernelTimerFdCalls();
+
 std::unique_ptr<WallClockTimers> makeTimerFdWallClockTimers(const TimerFdCalls &calls);
 // Falls back to the event loop's own timers when no timerfd can be made.
 std::unique_ptr<TickTimers> makeTimerFdTickTimers(const TimerFdCalls &calls);

@@ -113,6 +113,8 @@ ssize_t ReadDescriptor(int fd, void *buffer, size_t size) { return ::read(fd, bu
 
 }  // namespace
 
+TimerFdCalls KernelTimerFdCalls() { return {timerfd_create, timerfd_settime, ReadDescriptor}; }
+
 std::unique_ptr<WallClockTimers> makeTimerFdWallClockTimers(const TimerFdCalls &calls)
 {
     return std::make_unique<TimerFdWallClockTimers>(calls);
@@ -120,7 +122,7 @@ std::unique_ptr<WallClockTimers> makeTimerFdWallClockTimers(const TimerFdCalls &
 
 template <> WallClockTimers *makeReal<WallClockTimers>()
 {
-    return makeTimerFdWallClockTimers({timerfd_create, timerfd_settime, ReadDescriptor}).release();
+    return makeTimerFdWallClockTimers(KernelTimerFdCalls()).release();
 }
 
 }  // namespace platform
